@@ -1,0 +1,1 @@
+// Placeholder translation unit for a deliverable that has no class yet.

@@ -1,0 +1,2 @@
+# The value conversions, compiled into each deliverable that uses them.
+set(QM47_CONVERSIONS_SOURCES)

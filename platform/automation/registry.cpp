@@ -1,0 +1,119 @@
+#include "platform/automation/registry.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <unordered_map>
+
+#include "platform/system/codepage.h"
+#include "platform/system/files.h"
+
+namespace qm {
+
+namespace {
+
+struct Registry {
+    std::mutex mutex;
+    std::unordered_map<Text, ObjectFactory, NoCaseHash, NoCaseEqual> factories;
+    std::set<Text> loadedLibraries;  // upper-cased library names
+    std::set<Text> attempted;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+bool isLibraryName(const Text& s) {
+    if (s.empty() || s.size() > 64) return false;
+    for (wchar_t c : s)
+        if (!((c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9') || c == L'_')) return false;
+    return true;
+}
+
+std::vector<std::string> searchFolders() {
+    std::vector<std::string> folders;
+    if (const char* p = std::getenv("QM47_LIBRARY_PATH")) {
+        std::string all(p);
+        std::size_t start = 0;
+        while (start <= all.size()) {
+            std::size_t end = all.find(':', start);
+            if (end == std::string::npos) end = all.size();
+            if (end > start) folders.push_back(all.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    folders.push_back(sys::nativePath(sys::libraryFolderOf(reinterpret_cast<const void*>(&CreateObject))));
+    return folders;
+}
+
+// Loads libQM47_<name>.so and runs its registration entry point.
+bool loadLibrary(const Text& library) {
+    std::string file = "lib" + codepage::toUtf8(library) + ".so";
+    void* handle = nullptr;
+    for (const auto& folder : searchFolders()) {
+        // Class names ignore case, file names do not: find the library's file in any case.
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+            std::string name = entry.path().filename().string();
+            if (equalsNoCase(codepage::fromUtf8(name), codepage::fromUtf8(file))) {
+                handle = dlopen(entry.path().c_str(), RTLD_NOW | RTLD_LOCAL);
+                if (handle) break;
+            }
+        }
+        if (handle) break;
+    }
+    if (!handle) handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return false;
+    auto entry = reinterpret_cast<Qm47RegistrationEntry>(dlsym(handle, "qm47_register_classes"));
+    if (!entry) return false;
+    entry();
+    return true;
+}
+
+}  // namespace
+
+void RegisterClass(const Text& library, const Text& className, ObjectFactory factory) {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.factories[library + L"." + className] = std::move(factory);
+    r.loadedLibraries.insert(toUpper(library));
+}
+
+bool IsLibraryLoaded(const Text& library) {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    return r.loadedLibraries.count(toUpper(library)) > 0;
+}
+
+ObjectRef CreateObject(const Text& progId) {
+    Registry& r = registry();
+    auto lookup = [&]() -> ObjectFactory {
+        std::lock_guard<std::mutex> lock(r.mutex);
+        auto it = r.factories.find(progId);
+        return it == r.factories.end() ? ObjectFactory() : it->second;
+    };
+    ObjectFactory factory = lookup();
+    if (!factory) {
+        std::size_t dot = progId.find(L'.');
+        Text library = dot == Text::npos ? Text() : progId.substr(0, dot);
+        if (!isLibraryName(library)) raise(err::CannotCreateObject);
+        bool tryLoad;
+        {
+            std::lock_guard<std::mutex> lock(r.mutex);
+            Text key = toUpper(library);
+            tryLoad = r.loadedLibraries.count(key) == 0 && r.attempted.insert(key).second;
+        }
+        if (tryLoad) loadLibrary(library);
+        factory = lookup();
+    }
+    if (!factory) raise(err::CannotCreateObject);
+    ObjectRef obj = factory();
+    if (!obj) raise(err::CannotCreateObject);
+    return obj;
+}
+
+}  // namespace qm

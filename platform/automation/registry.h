@@ -1,0 +1,31 @@
+#pragma once
+// The class registry: classes created by "Library.Class", loading a deliverable's shared library
+// libQM47_<Library>.so on first use.
+
+#include <functional>
+
+#include "platform/automation/object.h"
+
+namespace qm {
+
+using ObjectFactory = std::function<ObjectRef()>;
+
+// Registers a creatable class under "library.className" (matched without regard to case).
+void RegisterClass(const Text& library, const Text& className, ObjectFactory factory);
+
+// Creates an object by "Library.Class". When the class is unknown and the library not loaded,
+// loads libQM47_... from the folders of QM47_LIBRARY_PATH (":"-separated), then the folder of
+// the platform library, then the system's search path, and calls its registration entry point.
+// Raises 429 when the class cannot be created.
+ObjectRef CreateObject(const Text& progId);
+
+// True when the library (e.g. "QM47_Entities") has been loaded or has registered classes.
+bool IsLibraryLoaded(const Text& library);
+
+}  // namespace qm
+
+// Every deliverable defines this entry point; it registers the deliverable's classes.
+#define QM47_REGISTRATION_ENTRY qm47_register_classes
+extern "C" {
+using Qm47RegistrationEntry = void (*)();
+}

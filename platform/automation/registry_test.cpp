@@ -1,0 +1,34 @@
+#include "platform/automation/registry.h"
+
+#include <gtest/gtest.h>
+
+namespace qm {
+namespace {
+
+TEST(Registry, CreatesAClassFromALibraryLoadedOnDemand) {
+    EXPECT_FALSE(IsLibraryLoaded(L"QM47_TestLib"));
+    ObjectRef o = CreateObject(L"qm47_testlib.CLSECO");
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(IsLibraryLoaded(L"QM47_TestLib"));
+    EXPECT_EQ(callMethod(o, L"strEco", {Variant(L"hola")}), Variant(L"eco:hola"));
+    EXPECT_EQ(o->typeName(), L"clsEco");
+}
+
+TEST(Registry, UnknownClassesAndLibrariesRaise429) {
+    for (const wchar_t* progId : {L"QM47_TestLib.clsNoHay", L"QM47_NoHay.clsX", L"sinpunto", L"../x.clsY", L""}) {
+        try {
+            CreateObject(progId);
+            ADD_FAILURE() << "created";
+        } catch (const AutomationError& e) {
+            EXPECT_EQ(e.number(), err::CannotCreateObject);
+        }
+    }
+}
+
+TEST(Registry, ClassesRegisteredInProcess) {
+    RegisterClass(L"QM47_Host", L"clsLocal", [] { return std::make_shared<Object>(); });
+    EXPECT_TRUE(CreateObject(L"QM47_HOST.clslocal"));
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,150 @@
+#include "platform/system/codepage.h"
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace qm::codepage {
+namespace {
+
+// Windows-1252 bytes 0x80-0x9F (0x81, 0x8D, 0x8F, 0x90, 0x9D map to the same code points).
+constexpr char32_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// Code page 850 bytes 0x80-0xFF.
+constexpr char32_t kCp850High[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x00C0,
+    0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4,
+    0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE,
+    0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580,
+    0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE,
+    0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4,
+    0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
+    0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
+};
+
+template <std::size_t N>
+std::unordered_map<wchar_t, unsigned char> reverse(const char32_t (&table)[N], unsigned first) {
+    std::unordered_map<wchar_t, unsigned char> m;
+    for (std::size_t i = 0; i < N; ++i) m.emplace(static_cast<wchar_t>(table[i]), static_cast<unsigned char>(first + i));
+    return m;
+}
+
+}  // namespace
+
+std::string toCp1252(TextView s) {
+    static const auto high = reverse(kCp1252High, 0x80);
+    std::string out;
+    out.reserve(s.size());
+    for (wchar_t c : s) {
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out.push_back(static_cast<char>(c));
+        } else if (auto it = high.find(c); it != high.end()) {
+            out.push_back(static_cast<char>(it->second));
+        } else {
+            out.push_back('?');
+        }
+    }
+    return out;
+}
+
+Text fromCp1252(std::string_view bytes) {
+    Text out;
+    out.reserve(bytes.size());
+    for (unsigned char b : bytes)
+        out.push_back(b >= 0x80 && b < 0xA0 ? static_cast<wchar_t>(kCp1252High[b - 0x80]) : static_cast<wchar_t>(b));
+    return out;
+}
+
+std::string toCp850(TextView s) {
+    static const auto high = reverse(kCp850High, 0x80);
+    std::string out;
+    out.reserve(s.size());
+    for (wchar_t c : s) {
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (auto it = high.find(c); it != high.end()) {
+            out.push_back(static_cast<char>(it->second));
+        } else {
+            out.push_back('?');
+        }
+    }
+    return out;
+}
+
+Text fromCp850(std::string_view bytes) {
+    Text out;
+    out.reserve(bytes.size());
+    for (unsigned char b : bytes) out.push_back(b >= 0x80 ? static_cast<wchar_t>(kCp850High[b - 0x80]) : static_cast<wchar_t>(b));
+    return out;
+}
+
+std::string toUtf8(TextView s) {
+    std::string out;
+    out.reserve(s.size());
+    for (wchar_t wc : s) {
+        auto c = static_cast<uint32_t>(wc);
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+Text fromUtf8(std::string_view bytes) {
+    Text out;
+    out.reserve(bytes.size());
+    std::size_t i = 0, n = bytes.size();
+    while (i < n) {
+        auto b = static_cast<unsigned char>(bytes[i]);
+        uint32_t cp;
+        int extra;
+        if (b < 0x80) { cp = b; extra = 0; }
+        else if ((b & 0xE0) == 0xC0) { cp = b & 0x1F; extra = 1; }
+        else if ((b & 0xF0) == 0xE0) { cp = b & 0x0F; extra = 2; }
+        else if ((b & 0xF8) == 0xF0) { cp = b & 0x07; extra = 3; }
+        else { out.push_back(0xFFFD); ++i; continue; }
+        bool ok = true;
+        std::size_t consumed = 1;  // on failure, skip the maximal invalid subpart at once
+        for (int k = 1; k <= extra; ++k) {
+            if (i + k >= n || (static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) { ok = false; break; }
+            ++consumed;
+            cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+        }
+        static constexpr uint32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
+        if (!ok || cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            out.push_back(0xFFFD);
+            i += ok ? 1 : consumed;
+            continue;
+        }
+        out.push_back(static_cast<wchar_t>(cp));
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+}  // namespace qm::codepage

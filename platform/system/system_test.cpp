@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/automation/convert.h"
+#include "platform/automation/error.h"
+#include "platform/system/clock.h"
+#include "platform/system/codepage.h"
+#include "platform/system/files.h"
+#include "platform/system/text.h"
+
+namespace qm {
+namespace {
+
+TEST(Text, LatinFoldingIgnoresLocale) {
+    EXPECT_EQ(toUpper(L"año ñandú çà üœšž ÿ"), L"AÑO ÑANDÚ ÇÀ ÜŒŠŽ Ÿ");
+    EXPECT_EQ(toLower(L"AÑO ÇÜ ĽŁ"), L"año çü ľł");
+    EXPECT_TRUE(equalsNoCase(L"Año", L"AÑO"));
+    EXPECT_FALSE(equalsNoCase(L"año", L"ano"));
+    EXPECT_EQ(NoCaseHash{}(L"ñu"), NoCaseHash{}(L"ÑU"));
+    EXPECT_LT(compareNoCase(L"abc", L"ABD"), 0);
+    EXPECT_EQ(toUpper(L"ß×÷"), L"ß×÷");
+    EXPECT_EQ(trimBlanks(L"  a b \t "), L"a b \t");
+}
+
+TEST(Codepage, Windows1252RoundTripAndUndefinedBytes) {
+    Text all;
+    for (int b = 1; b < 256; ++b) all.push_back(codepage::fromCp1252(std::string(1, static_cast<char>(b)))[0]);
+    std::string back = codepage::toCp1252(all);
+    ASSERT_EQ(back.size(), 255u);
+    for (int b = 1; b < 256; ++b) EXPECT_EQ(static_cast<unsigned char>(back[b - 1]), b);
+    EXPECT_EQ(codepage::fromCp1252("\x80\x81\x8D\x9D\xF1"), L"€\u0081\u008D\u009Dñ");
+    EXPECT_EQ(codepage::toCp1252(L"a☃ł"), "a??");
+}
+
+TEST(Codepage, Cp850AndUtf8) {
+    EXPECT_EQ(codepage::toCp850(L"ñÑ€"), "\xA4\xA5?");
+    EXPECT_EQ(codepage::fromCp850("\xA4\x82"), L"ñé");
+    Text s = L"año € 😀";
+    EXPECT_EQ(codepage::fromUtf8(codepage::toUtf8(s)), s);
+    EXPECT_EQ(codepage::fromUtf8("a\xFF" "b\xE2\x82"), L"a\uFFFDb\uFFFD");
+}
+
+class TextFiles : public ::testing::Test {
+protected:
+    Text dir = sys::tempDirectory();
+};
+
+TEST_F(TextFiles, ReadsAnyLineEndAndWritesCrLfCp1252Whole) {
+    Text path = sys::joinPath(dir, L"líneas.txt");
+    {
+        std::ofstream out(sys::nativePath(path), std::ios::binary);
+        out << "uno\r\ndos\rtres\n\xD1" "and\xFA\n\nfin";
+    }
+    auto lines = sys::readTextLines(path);
+    std::vector<Text> expected{L"uno", L"dos", L"tres", L"Ñandú", L"", L"fin"};
+    EXPECT_EQ(lines, expected);
+    sys::writeTextFile(path, {L"Año", L"€"});
+    std::ifstream in(sys::nativePath(path), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "A\xF1o\r\n\x80\r\n");
+}
+
+TEST_F(TextFiles, FailuresRaiseAndLeaveTheOldFile) {
+    try {
+        sys::readTextLines(sys::joinPath(dir, L"no-existe.txt"));
+        ADD_FAILURE();
+    } catch (const AutomationError& e) {
+        EXPECT_EQ(e.number(), err::FileNotFound);
+    }
+    try {
+        sys::writeTextFile(sys::joinPath(dir, L"no-hay-carpeta/x.txt"), {L"a"});
+        ADD_FAILURE();
+    } catch (const AutomationError& e) {
+        EXPECT_EQ(e.number(), err::PathNotFound);
+    }
+}
+
+TEST(Clock, CanBeFixed) {
+    sys::setClock(Date{DateSerial(2026, 12, 21).serial + 0.5});
+    EXPECT_EQ(CStr(Variant(sys::today())), L"21/12/2026");
+    EXPECT_EQ(CStr(Variant(sys::now())), L"21/12/2026 12:00:00");
+    sys::setClock(std::nullopt);
+    EXPECT_GT(sys::today().serial, DateSerial(2020, 1, 1).serial);
+}
+
+}  // namespace
+}  // namespace qm

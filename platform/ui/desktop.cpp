@@ -1,0 +1,90 @@
+#include "platform/ui/desktop.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include "platform/system/codepage.h"
+
+namespace qm::ui {
+
+int MessageBox::defaultResult() const {
+    int which = (style >> 8) & 3;  // 0 first, 1 second, 2 third button
+    static constexpr int kButtons[6][3] = {
+        {mb::OK, mb::OK, mb::OK},
+        {mb::OK, mb::Cancel, mb::OK},
+        {mb::Abort, mb::Retry, mb::Ignore},
+        {mb::Yes, mb::No, mb::Cancel},
+        {mb::Yes, mb::No, mb::Yes},
+        {mb::Retry, mb::Cancel, mb::Retry},
+    };
+    int b = buttons();
+    if (b > 5) b = 0;
+    if (which > 2) which = 0;
+    return kButtons[b][which];
+}
+
+int HeadlessDesktop::messageBox(const MessageBox& box) {
+    std::string line = "[" + codepage::toUtf8(box.shownTitle) + "] " + codepage::toUtf8(box.prompt);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    return box.defaultResult();
+}
+
+int ScriptedDesktop::messageBox(const MessageBox& box) {
+    boxes_.push_back(box);
+    if (!answers_.empty()) {
+        int r = answers_.front();
+        answers_.pop_front();
+        return r;
+    }
+    return box.defaultResult();
+}
+
+namespace {
+struct State {
+    std::mutex mutex;
+    std::shared_ptr<DesktopService> service = std::make_shared<HeadlessDesktop>();
+    int mousePointer = 0;
+};
+State& state() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+DesktopService& desktop() {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return *state().service;
+}
+
+std::shared_ptr<DesktopService> setDesktop(std::shared_ptr<DesktopService> service) {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    auto old = state().service;
+    state().service = service ? std::move(service) : std::make_shared<HeadlessDesktop>();
+    return old;
+}
+
+int MsgBox(const Text& prompt, int style, const std::optional<Text>& title, const Text& libraryTitle) {
+    MessageBox box;
+    box.prompt = prompt;
+    box.style = style;
+    box.title = title;
+    box.shownTitle = title ? *title : libraryTitle;
+    std::shared_ptr<DesktopService> service;
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        service = state().service;
+    }
+    return service->messageBox(box);
+}
+
+int screenMousePointer() {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().mousePointer;
+}
+
+void setScreenMousePointer(int pointer) {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().mousePointer = pointer;
+}
+
+}  // namespace qm::ui
