@@ -50,19 +50,21 @@ class Sumador : public qm::Dispatchable<Sumador> {
 public:
     static constexpr const wchar_t* kClassName = L"Sumador";
     static void describe(qm::Members<Sumador>& m) { m.method(L"lngSumar", &Sumador::lngSumar); }
-    virtual int32_t lngSumar(int32_t a, int32_t b) { return a + b; }
+    // Out of line, so the direct call is a real virtual call and not inlined away.
+    __attribute__((noinline)) virtual int32_t lngSumar(int32_t a, int32_t b) { return a + b; }
 };
 
+// The name as declared, and in other case (matched without regard to case).
 void BM_CallByName(benchmark::State& state) {
     qm::ObjectRef o = std::make_shared<Sumador>();
-    const qm::Text name = L"LNGSUMAR";
+    const qm::Text name = state.range(0) ? L"LNGSUMAR" : L"lngSumar";
     qm::Args args{qm::Variant(int32_t{1}), qm::Variant(int32_t{2})};
     for (auto _ : state) {
         qm::Variant r = o->Invoke(name, qm::CallKind::Method, args);
         benchmark::DoNotOptimize(r);
     }
 }
-BENCHMARK(BM_CallByName);
+BENCHMARK(BM_CallByName)->Arg(0)->Arg(1);
 
 void BM_DirectVirtualCall(benchmark::State& state) {
     auto s = std::make_shared<Sumador>();

@@ -14,9 +14,38 @@ Text Object::typeName() const {
     return L"Object";
 }
 
+std::size_t ClassInfo::nameHash(const Text& name) noexcept {
+    // The length, the first two and the last three characters: enough to spread the members of
+    // one class (whose names share prefixes such as "booGenerar"), cheap on every call.
+    std::size_t n = name.size(), h = n;
+    auto mix = [&](std::size_t i) { h = h * 31 + static_cast<std::size_t>(foldUpper(name[i])); };
+    if (n <= 5) {
+        for (std::size_t i = 0; i < n; ++i) mix(i);
+    } else {
+        mix(0), mix(1), mix(n - 3), mix(n - 2), mix(n - 1);
+    }
+    return h ^ (h >> 7);
+}
+
 const Member* ClassInfo::find(const Text& name) const {
-    auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : it->second;
+    if (slots_.empty()) return nullptr;
+    std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = nameHash(name) & mask;; i = (i + 1) & mask) {
+        const Member* m = slots_[i];
+        if (!m) return nullptr;
+        if (equalsNoCase(m->name, name)) return m;
+    }
+}
+
+void ClassInfo::rebuildSlots() {
+    std::size_t size = 8;
+    while (size < members_.size() * 2) size *= 2;
+    slots_.assign(size, nullptr);
+    for (const auto& m : members_) {
+        std::size_t i = nameHash(m->name) & (size - 1);
+        while (slots_[i]) i = (i + 1) & (size - 1);
+        slots_[i] = m.get();
+    }
 }
 
 std::vector<Text> ClassInfo::memberNames() const {
@@ -27,12 +56,11 @@ std::vector<Text> ClassInfo::memberNames() const {
 }
 
 Member& ClassInfo::add(const Text& name) {
-    auto it = byName_.find(name);
-    if (it != byName_.end()) return const_cast<Member&>(*it->second);
+    if (const Member* found = find(name)) return const_cast<Member&>(*found);
     members_.push_back(std::make_unique<Member>());
     Member& m = *members_.back();
     m.name = name;
-    byName_.emplace(name, &m);
+    rebuildSlots();
     return m;
 }
 
@@ -103,7 +131,7 @@ ObjectRef argToObject(const Variant& v) {
     raise(err::TypeMismatch);
 }
 
-void prepareArgs(Args& args, std::size_t arity, const std::vector<Variant>& defaults, bool isLetOrSet) {
+void prepareArgsSlow(Args& args, std::size_t arity, const std::vector<Variant>& defaults, bool isLetOrSet) {
     if (args.size() > arity) raise(err::WrongArgumentCount);
     if (isLetOrSet && args.size() != arity) raise(err::WrongArgumentCount);
     std::size_t firstOptional = arity - defaults.size();

@@ -85,9 +85,14 @@ public:
     Variant dispatch(Object& self, const Text& name, CallKind kind, Args& args) const;
 
 private:
+    static std::size_t nameHash(const Text& name) noexcept;
+    void rebuildSlots();
+
     Text className_;
     std::vector<std::unique_ptr<Member>> members_;
-    std::unordered_map<Text, const Member*, NoCaseHash, NoCaseEqual> byName_;
+    // Open-addressed table of members by folded name (size a power of two, at most half full):
+    // member tables are small and looked up on every call by name.
+    std::vector<const Member*> slots_;
 };
 
 namespace detail {
@@ -110,13 +115,28 @@ ObjectRef argToObject(const Variant& v);  // Nothing allowed; 13 when not an obj
 
 template <class T>
 struct ValueConv;
-template <> struct ValueConv<Text> { static Text from(const Variant& v) { return argToText(v); } };
-template <> struct ValueConv<int32_t> { static int32_t from(const Variant& v) { return argToLong(v); } };
+template <> struct ValueConv<Text> {
+    static Text from(const Variant& v) {
+        if (auto* t = v.getIf<Text>()) return *t;
+        return argToText(v);
+    }
+};
+template <> struct ValueConv<int32_t> {
+    static int32_t from(const Variant& v) {
+        if (auto* l = v.getIf<int32_t>()) return *l;
+        return argToLong(v);
+    }
+};
 template <> struct ValueConv<int16_t> { static int16_t from(const Variant& v) { return argToInteger(v); } };
 template <> struct ValueConv<uint8_t> { static uint8_t from(const Variant& v) { return argToByte(v); } };
 template <> struct ValueConv<double> { static double from(const Variant& v) { return argToDouble(v); } };
 template <> struct ValueConv<float> { static float from(const Variant& v) { return argToSingle(v); } };
-template <> struct ValueConv<bool> { static bool from(const Variant& v) { return argToBool(v); } };
+template <> struct ValueConv<bool> {
+    static bool from(const Variant& v) {
+        if (auto* b = v.getIf<bool>()) return *b;
+        return argToBool(v);
+    }
+};
 template <> struct ValueConv<Currency> { static Currency from(const Variant& v) { return argToCurrency(v); } };
 template <> struct ValueConv<Date> { static Date from(const Variant& v) { return argToDate(v); } };
 template <> struct ValueConv<Variant> { static Variant from(const Variant& v) { return v; } };
@@ -170,7 +190,15 @@ struct ArgBinder<P, std::enable_if_t<std::is_lvalue_reference_v<P> && !std::is_c
 
 // Fills missing arguments (absent or of kind Error) from the defaults of trailing parameters;
 // 450 for too many arguments, 449 for a missing one without a default.
-void prepareArgs(Args& args, std::size_t arity, const std::vector<Variant>& defaults, bool isLetOrSet);
+void prepareArgsSlow(Args& args, std::size_t arity, const std::vector<Variant>& defaults, bool isLetOrSet);
+inline void prepareArgs(Args& args, std::size_t arity, const std::vector<Variant>& defaults, bool isLetOrSet) {
+    if (args.size() == arity) {
+        bool anyMissing = false;
+        for (const auto& a : args) anyMissing |= a.isMissing();
+        if (!anyMissing) return;
+    }
+    prepareArgsSlow(args, arity, defaults, isLetOrSet);
+}
 
 template <class F>
 struct FnTraits;

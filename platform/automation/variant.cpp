@@ -59,11 +59,6 @@ bool Variant::isNothing() const noexcept {
     return o && !*o;
 }
 
-bool Variant::isMissing() const noexcept {
-    auto* e = std::get_if<ErrorValue>(&v_);
-    return e && e->code == ErrorValue::kParamNotFound;
-}
-
 bool Variant::isNumericKind() const noexcept {
     switch (vt()) {
         case VarType::Integer:

@@ -97,7 +97,10 @@ public:
     bool isNull() const noexcept { return std::holds_alternative<NullValue>(v_); }
     bool isObject() const noexcept { return std::holds_alternative<ObjectRef>(v_); }
     bool isNothing() const noexcept;  // an Object that is Nothing
-    bool isMissing() const noexcept;  // kind Error with the missing-argument code
+    bool isMissing() const noexcept {  // kind Error with the missing-argument code
+        auto* e = std::get_if<ErrorValue>(&v_);
+        return e && e->code == ErrorValue::kParamNotFound;
+    }
     bool isText() const noexcept { return std::holds_alternative<Text>(v_); }
     // Integer, Long, Single, Double, Currency, Byte (the numeric kinds; Boolean and Date not included).
     bool isNumericKind() const noexcept;

@@ -2,32 +2,6 @@
 
 namespace qm {
 
-wchar_t foldUpper(wchar_t c) noexcept {
-    if (c < 0x80) return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<wchar_t>(c - 32);
-    if (c == 0xFF) return 0x178;  // ÿ
-    if (c >= 0x100 && c <= 0x17F) {
-        // Latin Extended-A alternates upper/lower in pairs, with a shifted run 0x139-0x148 and
-        // 0x179-0x17E; ı (0x131) and ĸ (0x138) and ſ (0x17F) have no simple pair here.
-        if (c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F) return c;
-        if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c % 2 == 0) ? static_cast<wchar_t>(c - 1) : c;
-        return (c % 2 == 1) ? static_cast<wchar_t>(c - 1) : c;
-    }
-    return c;
-}
-
-wchar_t foldLower(wchar_t c) noexcept {
-    if (c < 0x80) return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + 32) : c;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<wchar_t>(c + 32);
-    if (c == 0x178) return 0xFF;
-    if (c >= 0x100 && c <= 0x17F) {
-        if (c == 0x130 || c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F) return c;
-        if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c % 2 == 1) ? static_cast<wchar_t>(c + 1) : c;
-        return (c % 2 == 0) ? static_cast<wchar_t>(c + 1) : c;
-    }
-    return c;
-}
-
 Text toUpper(TextView s) {
     Text r(s);
     for (auto& c : r) c = foldUpper(c);
