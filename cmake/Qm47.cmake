@@ -42,15 +42,16 @@ function(qm47_deliverable name)
 endfunction()
 
 # qm47_test(<target> SOURCES ... [LIBS ...])
-# A GoogleTest executable whose cases CTest lists one by one. Tests run in their own build folder
-# with the print, Windows and system folders pointed below it.
+# A GoogleTest executable whose cases CTest lists one by one. Each test process runs with its
+# own temporary, print, Windows and system folders (set up by qm_testsupport).
 function(qm47_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   if(NOT BUILD_TESTING)
     return()
   endif()
   add_executable(${target} ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} qm_testsupport GTest::gtest_main GTest::gmock)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} "$<LINK_LIBRARY:WHOLE_ARCHIVE,qm_testsupport>"
+    GTest::gtest_main GTest::gmock)
   target_compile_definitions(${target} PRIVATE QM47_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     QM47_TESTDATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/testdata")
   get_property(deliverables GLOBAL PROPERTY QM47_DELIVERABLES)
@@ -59,9 +60,7 @@ function(qm47_test target)
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${workdir}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT
-      "QM47_LIBRARY_PATH=${CMAKE_BINARY_DIR}/lib;QM47_PRINT_DIR=${workdir}/print;QM47_WINDOWS_DIR=${workdir}/windows;QM47_SYSTEM_DIR=${workdir}/system;TMPDIR=${workdir}"
-      TIMEOUT 300)
+    PROPERTIES ENVIRONMENT "QM47_LIBRARY_PATH=${CMAKE_BINARY_DIR}/lib" TIMEOUT 300)
 endfunction()
 
 # qm47_benchmark(<target> SOURCES ... [LIBS ...])

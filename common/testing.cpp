@@ -1,5 +1,7 @@
 #include "common/testing.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -27,3 +29,29 @@ ScratchDir::~ScratchDir() {
 }
 
 }  // namespace qm::testing
+
+namespace {
+// Every test process gets folders of its own (CTest runs the cases of one executable in parallel
+// processes): the temporary, print, Windows and system folders point below a per-process folder,
+// removed when the process ends.
+struct ProcessFolders {
+    std::string root;
+    ProcessFolders() {
+        std::string base = std::filesystem::current_path().string();
+        root = base + "/run-" + std::to_string(::getpid());
+        std::filesystem::create_directories(root);
+        const std::pair<const char*, const char*> vars[] = {
+            {"TMPDIR", "tmp"}, {"QM47_PRINT_DIR", "print"}, {"QM47_WINDOWS_DIR", "windows"}, {"QM47_SYSTEM_DIR", "system"}};
+        for (const auto& [var, sub] : vars) {
+            std::string dir = root + "/" + sub;
+            std::filesystem::create_directories(dir);
+            ::setenv(var, dir.c_str(), 1);
+        }
+    }
+    ~ProcessFolders() {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+};
+const ProcessFolders gProcessFolders;
+}  // namespace
