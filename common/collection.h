@@ -15,12 +15,6 @@ namespace qm {
 class Collection;
 using CollectionRef = std::shared_ptr<Collection>;
 
-struct CollectionEntry {
-    Variant value;
-    Text key;
-    bool hasKey = false;
-};
-
 class Collection : public Dispatchable<Collection> {
 public:
     static constexpr const wchar_t* kClassName = L"Collection";
@@ -33,8 +27,8 @@ public:
     // position out of range 5 as the platform does, a missing before/after key 5.
     void Add(const Variant& item, const Variant& key = Variant(), const Variant& before = Variant(),
              const Variant& after = Variant());
-    void add(Variant item) { appendItem(std::move(item), nullptr); }
-    void add(Variant item, const Text& key);
+    void add(Variant item) { insertAt(Count(), std::move(item), nullptr); }
+    void add(Variant item, const Text& key) { insertAt(Count(), std::move(item), &key); }
 
     // Reads by position (a number: 1..Count, else 9) or key (a text: missing raises 5).
     const Variant& Item(const Variant& index) const;
@@ -47,42 +41,55 @@ public:
     void Remove(const Variant& index);
     void clear();
 
-    int32_t Count() const noexcept { return static_cast<int32_t>(items_.size()); }
-    bool empty() const noexcept { return items_.empty(); }
+    int32_t Count() const noexcept { return static_cast<int32_t>(slots_.size() - head_); }
+    // Makes room for n items in all (readers that know a row's width ahead).
+    void reserve(std::size_t n) { slots_.reserve(head_ + n); }
+    bool empty() const noexcept { return slots_.size() == head_; }
 
     // The key an item was added under ("" when none), by 1-based position.
     const Text& keyAt(int32_t position) const;
 
+private:
+    struct Slot {
+        Variant value;
+        Text key;
+        bool hasKey = false;
+    };
+
+public:
     // Iteration over the items, in order.
     class const_iterator {
     public:
         using value_type = Variant;
         using difference_type = std::ptrdiff_t;
         const_iterator() = default;
-        const Variant& operator*() const { return (*it_)->value; }
-        const Variant* operator->() const { return &(*it_)->value; }
+        const Variant& operator*() const { return it_->value; }
+        const Variant* operator->() const { return &it_->value; }
         const_iterator& operator++() { ++it_; return *this; }
         const_iterator operator++(int) { auto t = *this; ++it_; return t; }
         bool operator==(const const_iterator& o) const { return it_ == o.it_; }
 
     private:
         friend class Collection;
-        using Base = std::vector<std::shared_ptr<CollectionEntry>>::const_iterator;
+        using Base = std::vector<Slot>::const_iterator;
         explicit const_iterator(Base it) : it_(it) {}
         Base it_;
     };
-    const_iterator begin() const { return const_iterator(items_.begin()); }
-    const_iterator end() const { return const_iterator(items_.end()); }
+    const_iterator begin() const { return const_iterator(slots_.begin() + static_cast<std::ptrdiff_t>(head_)); }
+    const_iterator end() const { return const_iterator(slots_.end()); }
 
 private:
-    std::size_t positionOf(const Variant& index) const;  // 0-based; raises 9 or 5
-    void appendItem(Variant item, const Text* key);
-    void insertAt(std::size_t pos, Variant item, const Text* key);
+    std::size_t slotOf(const Variant& index) const;  // index into slots_; raises 9 or 5
+    void insertAt(int32_t pos, Variant item, const Text* key);  // pos: 0-based, 0..Count
+    void removeSlot(std::size_t slot);
+    void shiftIndices(std::size_t from, std::ptrdiff_t by);
 
-    std::vector<std::shared_ptr<CollectionEntry>> items_;
-    std::unordered_map<Text, std::shared_ptr<CollectionEntry>, NoCaseHash, NoCaseEqual> byKey_;
+    // Items stay in one vector (no allocation per item). Removing the first item only moves
+    // head_, so emptying a collection from the front stays linear; keys map to slot indices.
+    std::vector<Slot> slots_;
+    std::size_t head_ = 0;
+    std::unordered_map<Text, std::size_t, NoCaseHash, NoCaseEqual> byKey_;
 };
-
 
 // The collection held in a value, or error 13 (91 for Nothing).
 CollectionRef asCollection(const Variant& v);
