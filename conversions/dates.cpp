@@ -1,0 +1,120 @@
+#include "conversions/dates.h"
+
+#include "platform/automation/convert.h"
+
+namespace qm::conv {
+
+namespace {
+
+bool isDigit(wchar_t c) {
+    return c >= L'0' && c <= L'9';
+}
+
+// Splits into three parts of digits; `isSeparator` moves to the next part, up to the third. A part
+// is read as a whole number; empty or beyond 32 bits gives 0.
+template <class IsSeparator>
+void splitThree(const Text& text, IsSeparator isSeparator, int32_t& a, int32_t& b, int32_t& c) {
+    int64_t parts[3] = {0, 0, 0};
+    bool tooLarge[3] = {false, false, false};
+    int current = 0;
+    for (wchar_t ch : text) {
+        if (isDigit(ch)) {
+            if (!tooLarge[current]) {
+                parts[current] = parts[current] * 10 + (ch - L'0');
+                if (parts[current] > INT32_MAX) tooLarge[current] = true;
+            }
+        } else if (isSeparator(ch)) {
+            if (current < 2) ++current;
+        }
+    }
+    a = tooLarge[0] ? 0 : static_cast<int32_t>(parts[0]);
+    b = tooLarge[1] ? 0 : static_cast<int32_t>(parts[1]);
+    c = tooLarge[2] ? 0 : static_cast<int32_t>(parts[2]);
+}
+
+// Writes a non-negative number of at most `width` digits, zero-filled, at `out`.
+void putDigits(wchar_t* out, int32_t value, int width) {
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = static_cast<wchar_t>(L'0' + value % 10);
+        value /= 10;
+    }
+}
+
+Text memoryDate(int32_t day, int32_t month, int32_t year) {
+    Text text(10, L'-');
+    putDigits(&text[0], day, 2);
+    putDigits(&text[3], month, 2);
+    putDigits(&text[6], year, 4);
+    return text;
+}
+
+Text memoryTime(int32_t hour, int32_t minute, int32_t second) {
+    Text text(8, L':');
+    putDigits(&text[0], hour, 2);
+    putDigits(&text[3], minute, 2);
+    putDigits(&text[6], second, 2);
+    return text;
+}
+
+}  // namespace
+
+void SepararFecha(const Text& p_strFecha, int32_t& p_lngDia, int32_t& p_lngMes, int32_t& p_lngAño) {
+    Text text = p_strFecha;
+    if ((text.size() == 6 || text.size() == 8) && text.find_first_not_of(L"0123456789") == Text::npos) {
+        text.insert(4, 1, L'-');
+        text.insert(2, 1, L'-');
+    }
+    splitThree(
+        text, [](wchar_t c) { return c == L'-' || c == L'/' || c == L'.'; }, p_lngDia, p_lngMes, p_lngAño);
+    if (p_lngAño >= 0 && p_lngAño <= 50)
+        p_lngAño += 2000;
+    else if (p_lngAño >= 51 && p_lngAño <= 99)
+        p_lngAño += 1900;
+}
+
+Text strFechaFormateada(const Text& p_strFecha) {
+    Text text = trimBlanks(p_strFecha);
+    if (text.empty()) return Text();
+    int32_t day = 0, month = 0, year = 0;
+    SepararFecha(text, day, month, year);
+    if (day < 1 || day > 31 || month < 1 || month > 12 || year < 1 || year > 9999) return Text();
+    if (!isValidDate(year, month, day)) return Text();
+    return memoryDate(day, month, year);
+}
+
+Text strCDate(const Text& p_strFecha) {
+    try {
+        DateParts parts = splitDate(CDate(Variant(p_strFecha)));
+        return memoryDate(parts.day, parts.month, parts.year);
+    } catch (...) {
+        return Text();
+    }
+}
+
+Text strFechaBAS_MEM(const Text& p_strFecha) {
+    Text text = trimBlanks(p_strFecha);
+    if (text.size() != 10) return Text();
+    return strFechaFormateada(text.substr(8, 2) + L"-" + text.substr(5, 2) + L"-" + text.substr(0, 4));
+}
+
+Text strFechaMEM_BAS(const Text& p_strFecha) {
+    Text date = strFechaFormateada(p_strFecha);
+    if (date.empty()) return Text();
+    return date.substr(6, 4) + L"-" + date.substr(3, 2) + L"-" + date.substr(0, 2);
+}
+
+void SepararHora(const Text& p_strHora, int32_t& p_lngHora, int32_t& p_lngMinuto, int32_t& p_lngSegundo) {
+    splitThree(
+        p_strHora, [](wchar_t c) { return c == L':'; }, p_lngHora, p_lngMinuto, p_lngSegundo);
+}
+
+Text strHoraFormateada(const Text& p_strHora) {
+    Text text = trimBlanks(p_strHora);
+    if (text.empty()) return Text();
+    int32_t hour = 0, minute = 0, second = 0;
+    SepararHora(text, hour, minute, second);
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return Text();
+    return memoryTime(hour, minute, second);
+}
+
+}  // namespace qm::conv

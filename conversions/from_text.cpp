@@ -1,0 +1,217 @@
+#include "conversions/from_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "common/failure.h"
+#include "conversions/dates.h"
+#include "conversions/numbers.h"
+#include "platform/automation/convert.h"
+
+namespace qm::conv {
+
+namespace {
+
+Text upperTrim(const Text& s) {
+    return toUpper(trimBlanks(s));
+}
+
+int16_t clampDecimals(int32_t decimals) {
+    return static_cast<int16_t>(decimals < 0 ? 0 : (decimals > 4 ? 4 : decimals));
+}
+
+bool isBlank(wchar_t c) {
+    return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
+}
+bool isDigit(wchar_t c) {
+    return c >= L'0' && c <= L'9';
+}
+
+// A screen whole number: blanks and thousands points are skipped wherever they stand, a sign leads
+// or a minus follows the digits, an exponent may follow; reading stops at anything else.
+// Raises 6 beyond 32 bits.
+int32_t readScreenWhole(const Text& text) {
+    std::string number;
+    std::size_t i = 0, n = text.size();
+    auto skip = [&] {
+        while (i < n && (isBlank(text[i]) || text[i] == L'.')) ++i;
+    };
+    skip();
+    bool negative = false, signed_ = false;
+    if (i < n && (text[i] == L'-' || text[i] == L'+')) {
+        negative = text[i] == L'-';
+        signed_ = true;
+        ++i;
+    }
+    for (skip(); i < n && isDigit(text[i]); skip()) number.push_back(static_cast<char>(text[i++]));
+    if (number.empty()) return 0;
+    if (i < n && (text[i] == L'E' || text[i] == L'e')) {
+        std::size_t j = i + 1;
+        std::string exponent = "e";
+        if (j < n && (text[j] == L'-' || text[j] == L'+')) exponent.push_back(static_cast<char>(text[j++]));
+        bool digits = false;
+        while (j < n && isDigit(text[j])) {
+            exponent.push_back(static_cast<char>(text[j++]));
+            digits = true;
+        }
+        if (digits) {
+            number += exponent;
+            i = j;
+            skip();
+        }
+    }
+    // The minus a grouped negative number shows after its digits ("1.234-"), when nothing follows it.
+    if (!signed_ && i < n && text[i] == L'-') {
+        std::size_t j = i + 1;
+        while (j < n && isBlank(text[j])) ++j;
+        if (j == n) negative = true;
+    }
+    double value = 0;
+    auto r = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (r.ec == std::errc::result_out_of_range) {
+        if (value != 0) raise(err::Overflow);  // too large; too small rounds to 0
+        value = 0;
+    }
+    return roundToLong(negative ? -value : value);
+}
+
+}  // namespace
+
+Text stringBAS_MEM(const Text& p_strBas, int32_t p_lngLongitud, const Text& p_strTipoBAS) {
+    try {
+        Text text = trimBlanks(p_strBas);
+        if (upperTrim(p_strTipoBAS) == L"FEC") return strFechaBAS_MEM(text);
+        if (p_lngLongitud > 0 && static_cast<std::size_t>(p_lngLongitud) < text.size())
+            return trimBlanks(text.substr(0, static_cast<std::size_t>(p_lngLongitud)));
+        return text;
+    } catch (...) {
+        reportCurrentFailure(L"(string) BAS -> MEM");
+        return Text();
+    }
+}
+
+int32_t longBAS_MEM(const Text& p_strBas, int32_t p_lngLongitud) {
+    try {
+        Text text = stringBAS_MEM(p_strBas, p_lngLongitud, L"TXT");
+        if (text.empty()) return 0;
+        // A database number has "." as its decimal point.
+        return roundToLong(Val(text));
+    } catch (...) {
+        reportCurrentFailure(L"(long) BAS -> MEM");
+        return 0;
+    }
+}
+
+bool booleanBAS_MEM(const Text& p_strBas) {
+    try {
+        return upperTrim(stringBAS_MEM(p_strBas, 0, L"TXT")) == L"S";
+    } catch (...) {
+        reportCurrentFailure(L"(boolean) BAS -> MEM");
+        return false;
+    }
+}
+
+Currency currencyBAS_MEM(const Text& p_strBas, int32_t p_lngDecimales, bool* p_booCorrecto) {
+    if (p_booCorrecto) *p_booCorrecto = true;
+    try {
+        Text text = upperTrim(p_strBas);
+        if (text.empty()) return Currency{};
+        std::size_t last = text.rfind(L'.');
+        if (last != Text::npos) text.replace(last, 1, strSeparadorDecimalesPantalla());
+        return curPAN_MEM(text, p_lngDecimales, p_booCorrecto);
+    } catch (...) {
+        if (p_booCorrecto) *p_booCorrecto = false;
+        reportCurrentFailure(L"(currency) BAS -> MEM");
+        return Currency{};
+    }
+}
+
+Variant varPAN_MEM(Text& p_strValor, const Text& p_strTipo, int32_t p_lngLongitud, int32_t p_lngDecimales,
+                   const Text& p_strFormatoGenerico, bool p_booPuntoComa, bool p_booSigno) {
+    try {
+        p_strValor = trimBlanks(p_strValor);
+        Text type = upperTrim(p_strTipo);
+        bool ok = true;
+        if (type == L"CUR") {
+            if (p_booPuntoComa) p_strValor = strConversionPuntoSeparadorDecimal(p_strValor);
+            Currency amount = curPAN_MEM(p_strValor, p_lngDecimales, &ok);
+            if (!ok) return Variant();
+            if (!p_booSigno && amount.units < 0) amount = Currency{};
+            return Variant(amount);
+        }
+        if (type == L"LNG") {
+            int32_t number = lngPAN_MEM(p_strValor, &ok);
+            if (!ok) return Variant();
+            if (!p_booSigno && number < 0) number = 0;
+            return Variant(number);
+        }
+        if (type == L"STR") return Variant(strPAN_MEM(p_strValor, p_lngLongitud, p_strFormatoGenerico));
+        if (type == L"BOO") return Variant(booPAN_MEM(p_strValor));
+        box(L"Variable de tipo no tratable '" + p_strTipo + L"'", ui::mb::Information);
+        return Variant(p_strValor);
+    } catch (...) {
+        reportCurrentFailure(L"PAN->MEM");
+        return Variant();
+    }
+}
+
+Currency curPAN_MEM(const Text& p_strValor, int32_t p_lngDecimales, bool* p_booCorrecto) {
+    if (p_booCorrecto) *p_booCorrecto = true;
+    try {
+        Text text = trimBlanks(p_strValor);
+        if (text.empty()) return Currency{};
+        Text sign, whole, fraction;
+        voidSepararNumeroEnPartes(text, strSeparadorDecimalesPantalla(), sign, whole, fraction, 4);
+        bool ok = true;
+        Currency amount = curFormarCurrency(sign, whole, fraction, &ok);
+        if (ok) amount = curRedondear(amount, clampDecimals(p_lngDecimales), &ok);
+        if (!ok) {
+            if (p_booCorrecto) *p_booCorrecto = false;
+            return Currency{};
+        }
+        return amount;
+    } catch (...) {
+        if (p_booCorrecto) *p_booCorrecto = false;
+        reportCurrentFailure(L"PAN->MEM (currency)");
+        return Currency{};
+    }
+}
+
+int32_t lngPAN_MEM(const Text& p_strValor, bool* p_booCorrecto) {
+    if (p_booCorrecto) *p_booCorrecto = true;
+    try {
+        return readScreenWhole(p_strValor);
+    } catch (...) {
+        if (p_booCorrecto) *p_booCorrecto = false;
+        reportCurrentFailure(L"PAN->MEM (long)");
+        return 0;
+    }
+}
+
+Text strPAN_MEM(const Text& p_strValor, int32_t p_lngLongitud, const Text& p_strFormatoGenerico) {
+    try {
+        Text text = trimBlanks(p_strValor);
+        if (p_lngLongitud <= 0) return text;
+        Text generic = upperTrim(p_strFormatoGenerico);
+        if (generic == L"FECHA") return strFechaFormateada(text);
+        if (generic == L"HORA") return strHoraFormateada(text);
+        if (text.size() > static_cast<std::size_t>(p_lngLongitud))
+            return trimBlanks(text.substr(0, static_cast<std::size_t>(p_lngLongitud)));
+        return text;
+    } catch (...) {
+        reportCurrentFailure(L"PAN->MEM (string)");
+        return Text();
+    }
+}
+
+bool booPAN_MEM(const Text& p_strValor) {
+    try {
+        return upperTrim(p_strValor) == L"S";
+    } catch (...) {
+        reportCurrentFailure(L"PAN->MEM (boolean)");
+        return false;
+    }
+}
+
+}  // namespace qm::conv

@@ -1,0 +1,144 @@
+#include "platform/ui/printer.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/automation/error.h"
+#include "platform/system/files.h"
+
+namespace qm::ui {
+namespace {
+
+class PrinterTest : public ::testing::Test {
+  protected:
+    void SetUp() override { previous_ = setPrintSink(recording_); }
+    void TearDown() override {
+        setPrintSink(previous_);
+        setPrinters({});
+    }
+    std::shared_ptr<RecordingPrintSink> recording_ = std::make_shared<RecordingPrintSink>();
+    std::shared_ptr<PrintSink> previous_;
+};
+
+TEST_F(PrinterTest, TheSettingNamesThePrintersAndTheirFonts) {
+    auto printers = printersFromSetting(L" Laser : Arial , Courier ; ; Matricial ");
+    ASSERT_EQ(printers.size(), 2u);
+    EXPECT_EQ(printers[0]->DeviceName(), L"Laser");
+    EXPECT_EQ(printers[0]->fonts(), (std::vector<Text>{L"Arial", L"Courier"}));
+    EXPECT_EQ(printers[1]->DeviceName(), L"Matricial");
+    EXPECT_EQ(printers[1]->fonts(), standardPrinterFonts());
+    EXPECT_NE(printers[0]->hDC(), printers[1]->hDC());
+
+    auto fallback = printersFromSetting(L"  ");
+    ASSERT_EQ(fallback.size(), 1u);
+    EXPECT_FALSE(fallback[0]->DeviceName().empty());
+}
+
+TEST_F(PrinterTest, TheCurrentPrinterIsTheFirstUntilAnotherIsChosen) {
+    auto a = std::make_shared<Printer>(L"A", std::vector<Text>{});
+    auto b = std::make_shared<Printer>(L"B", std::vector<Text>{});
+    setPrinters({a, b});
+    EXPECT_EQ(Printers().size(), 2u);
+    EXPECT_EQ(&currentPrinter(), a.get());
+    setCurrentPrinter(b);
+    EXPECT_EQ(&currentPrinter(), b.get());
+    EXPECT_THROW(setCurrentPrinter(nullptr), AutomationError);
+}
+
+TEST_F(PrinterTest, AFontThePrinterLacksGivesItsFirstFont) {
+    Printer p(L"P", {L"Arial", L"Courier New"});
+    p.setFontName(L"courier new");
+    EXPECT_EQ(p.FontName(), L"Courier New");
+    p.setFontName(L"Courier");
+    EXPECT_EQ(p.FontName(), L"Arial");
+    EXPECT_TRUE(p.hasFont(L"ARIAL"));
+    EXPECT_FALSE(p.hasFont(L"Courier"));
+}
+
+TEST_F(PrinterTest, RefusedPropertyValues) {
+    Printer p(L"P", {});
+    for (double size : {0.0, -1.0, 5000.0}) {
+        try {
+            p.setFontSize(size);
+            ADD_FAILURE() << size;
+        } catch (const AutomationError& e) {
+            EXPECT_EQ(e.number(), err::InvalidPropertyValue);
+        }
+    }
+    EXPECT_THROW(p.setOrientation(3), AutomationError);
+    EXPECT_THROW(p.setScaleMode(9), AutomationError);
+    EXPECT_EQ(p.FontSize(), 10);
+    p.setOrientation(printer::Landscape);
+    EXPECT_GT(p.Width(), p.Height());
+}
+
+TEST_F(PrinterTest, ADocumentStaysOpenUntilEndedAndKeepsItsPages) {
+    auto p = std::make_shared<Printer>(L"P", std::vector<Text>{});
+    p->setFontBold(true);
+    p->Print(L"uno");
+    p->setFontBold(false);
+    p->Print(L"dos");
+    p->NewPage();
+    p->Print(L"tres");
+    EXPECT_TRUE(p->documentOpen());
+    EXPECT_TRUE(recording_->documents().empty());
+    p->EndDoc();
+    EXPECT_FALSE(p->documentOpen());
+    p->EndDoc();  // nothing open: nothing more is printed
+    ASSERT_EQ(recording_->documents().size(), 1u);
+    const PrintedDocument& doc = recording_->documents()[0];
+    EXPECT_EQ(doc.deviceName, L"P");
+    ASSERT_EQ(doc.pages.size(), 2u);
+    ASSERT_EQ(doc.pages[0].lines.size(), 2u);
+    EXPECT_TRUE(doc.pages[0].lines[0].bold);
+    EXPECT_FALSE(doc.pages[0].lines[1].bold);
+    EXPECT_EQ(doc.pages[1].lines.at(0).text, L"tres");
+}
+
+TEST_F(PrinterTest, AFullPageContinuesOnTheNext) {
+    Printer p(L"P", {});
+    p.setFontSize(72);  // lines of 72 pt with their spacing: an A4 page holds 9 of them
+    for (int i = 0; i < 10; ++i) p.Print(L"linea " + std::to_wstring(i));
+    ASSERT_EQ(p.openDocument().pages.size(), 2u);
+    EXPECT_EQ(p.openDocument().pages[0].lines.size(), 9u);
+    EXPECT_EQ(p.openDocument().pages[1].lines.at(0).text, L"linea 9");
+    p.KillDoc();
+}
+
+TEST_F(PrinterTest, AnAbortedDocumentPrintsNothing) {
+    Printer p(L"P", {});
+    p.Print(L"x");
+    p.KillDoc();
+    EXPECT_FALSE(p.documentOpen());
+    p.Print(L"y");
+    p.EndDoc();
+    ASSERT_EQ(recording_->documents().size(), 1u);
+    EXPECT_EQ(recording_->documents()[0].pages.at(0).lines.at(0).text, L"y");
+}
+
+TEST_F(PrinterTest, BackgroundModeOfADeviceContext) {
+    auto p = std::make_shared<Printer>(L"P", std::vector<Text>{});
+    setPrinters({p});
+    EXPECT_EQ(p->backgroundMode(), printer::BkOpaque);
+    EXPECT_EQ(SetBkMode(p->hDC(), printer::BkTransparent), printer::BkOpaque);
+    EXPECT_EQ(p->backgroundMode(), printer::BkTransparent);
+    EXPECT_EQ(SetBkMode(p->hDC() + 1, printer::BkOpaque), 0);
+    EXPECT_EQ(SetBkMode(p->hDC(), 7), 0);
+    EXPECT_EQ(p->backgroundMode(), printer::BkTransparent);
+}
+
+TEST_F(PrinterTest, TheFileSinkWritesOneFilePerDocument) {
+    FilePrintSink sink;
+    PrintedDocument doc;
+    doc.deviceName = L"\\\\servidor\\láser 1";
+    doc.pages = {PrintedPage{{PrintedLine{L"página 1"}}}, PrintedPage{{PrintedLine{L"página 2"}}}};
+    sink.documentEnded(doc);
+    Text first = sink.lastFile();
+    sink.documentEnded(doc);
+    Text second = sink.lastFile();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first, sys::joinPath(sys::printDirectory(), L"__servidor_l_ser_1_1.txt"));
+    EXPECT_EQ(sys::readTextLines(second), (std::vector<Text>{L"página 1", L"\f", L"página 2"}));
+}
+
+}  // namespace
+}  // namespace qm::ui
