@@ -1,0 +1,299 @@
+#include "entities/definicion_objeto.h"
+
+#include "common/failure.h"
+#include "common/text.h"
+#include "platform/automation/convert.h"
+
+namespace qm::entities {
+
+Text textoColumna(const Collection& fila, int32_t posicion) {
+    const Variant& v = fila.at(posicion);
+    if (const Text* t = v.getIf<Text>()) return *t;
+    if (v.isEmpty() || v.isNull()) return Text();
+    return CStr(v);
+}
+
+int32_t enteroCompleto(const Text& texto) {
+    Text t = toUpper(trimBlanks(texto));
+    std::size_t i = 0;
+    bool negativo = false;
+    if (i < t.size() && (t[i] == L'-' || t[i] == L'+')) negativo = t[i++] == L'-';
+    if (i == t.size()) raise(err::TypeMismatch);
+    int64_t n = 0;
+    for (; i < t.size(); ++i) {
+        if (t[i] < L'0' || t[i] > L'9') raise(err::TypeMismatch);
+        n = n * 10 + (t[i] - L'0');
+        if (n > int64_t{1} << 32) raise(err::Overflow);
+    }
+    if (negativo) n = -n;
+    if (n < INT32_MIN || n > INT32_MAX) raise(err::Overflow);
+    return static_cast<int32_t>(n);
+}
+
+Collection& coleccion(const CollectionRef& c) {
+    if (!c) raise(err::ObjectNotSet);
+    return *c;
+}
+
+bool esTipoMemoriaTratado(const Text& tipo) {
+    return tipo == L"LNG" || tipo == L"CUR" || tipo == L"BOO" || tipo == L"STR";
+}
+
+bool admiteTipo(const Text& tipo, const Variant& valor) {
+    if (tipo == L"CUR") return valor.vt() == VarType::Currency;
+    if (tipo == L"BOO") return valor.vt() == VarType::Boolean;
+    if (tipo == L"STR") return valor.vt() == VarType::String;
+    if (tipo == L"LNG") return valor.vt() == VarType::Long;
+    return true;
+}
+
+const Collection& filaDe(const Variant& item) {
+    const ObjectRef* o = item.getIf<ObjectRef>();
+    if (!o || !*o) raise(o ? err::ObjectNotSet : err::TypeMismatch);
+    auto* c = dynamic_cast<const Collection*>(o->get());
+    if (!c) raise(err::TypeMismatch);
+    return *c;
+}
+
+Variant vacioDe(const Text& tipo) {
+    if (tipo == L"LNG") return Variant(int32_t{0});
+    if (tipo == L"CUR") return Variant(Currency{});
+    if (tipo == L"BOO") return Variant(false);
+    return Variant(Text());
+}
+
+void clsDefinicionObjeto::describe(Members<clsDefinicionObjeto>& m) {
+    m.field(L"strNombre", &clsDefinicionObjeto::strNombre)
+        .field(L"Propiedades", &clsDefinicionObjeto::Propiedades)
+        .method(L"booCrearObjeto", &clsDefinicionObjeto::booCrearObjeto)
+        .method(L"booCargarPropiedad", &clsDefinicionObjeto::booCargarPropiedad)
+        .get(L"lngNumero", &clsDefinicionObjeto::lngNumero)
+        .get(L"lngLongitudExterna", &clsDefinicionObjeto::lngLongitudExterna)
+        .get(L"lngLongitudSalida", &clsDefinicionObjeto::lngLongitudSalida)
+        .get(L"lngContador", &clsDefinicionObjeto::lngContador)
+        .get(L"lngContadorAlternativo", &clsDefinicionObjeto::lngContadorAlternativo)
+        .get(L"strTipoMemoria", &clsDefinicionObjeto::strTipoMemoria)
+        .get(L"strTipoDato", &clsDefinicionObjeto::strTipoDato)
+        .get(L"strTipoExterno", &clsDefinicionObjeto::strTipoExterno)
+        .get(L"strTipoSalida", &clsDefinicionObjeto::strTipoSalida)
+        .get(L"strTag", &clsDefinicionObjeto::strTag)
+        .get(L"booObligatorio", &clsDefinicionObjeto::booObligatorio)
+        .get(L"booAdmiteNegativo", &clsDefinicionObjeto::booAdmiteNegativo)
+        .get(L"lngPartida", &clsDefinicionObjeto::lngPartida)
+        .get(L"booSubPartida", &clsDefinicionObjeto::booSubPartida)
+        .get(L"intDecimales", &clsDefinicionObjeto::intDecimales)
+        .get(L"strPropiedad", &clsDefinicionObjeto::strPropiedad)
+        .get(L"strDescripcion", &clsDefinicionObjeto::strDescripcion)
+        .method(L"varValorDefecto", &clsDefinicionObjeto::varValorDefecto)
+        .method(L"ObtenerListaPropiedades", &clsDefinicionObjeto::obtenerListaPorNombre)
+        .method(L"strValorPAN", &clsDefinicionObjeto::strValorPAN)
+        .method(L"strValorFIC", &clsDefinicionObjeto::strValorFIC)
+        .method(L"strValorTablaPartidas", &clsDefinicionObjeto::strValorTablaPartidas)
+        .method(L"booObtenerMAC_IMP", &clsDefinicionObjeto::booObtenerMAC_IMP, {Variant(false)})
+        .method(L"booObtenerMAC_FIC", &clsDefinicionObjeto::booObtenerMAC_FIC, {Variant(false)})
+        .method(L"booObtenerTablaPartidas", &clsDefinicionObjeto::booObtenerTablaPartidas);
+}
+
+const Collection& clsDefinicionObjeto::fila(const Text& p_strPropiedad) const {
+    const Variant* item = coleccion(Propiedades).find(p_strPropiedad);
+    if (!item) raise(err::InvalidCall);
+    return filaDe(*item);
+}
+
+namespace {
+
+// A text without surrounding blanks, in capitals; texts already in that form (the usual case
+// for type codes) are taken as they are.
+Text mayusculasSinBlancos(const Text& t) {
+    bool yaEsta = t.empty() || (t.front() != L' ' && t.back() != L' ');
+    for (std::size_t i = 0; yaEsta && i < t.size(); ++i) yaEsta = t[i] < 0x80 && !(t[i] >= L'a' && t[i] <= L'z');
+    return yaEsta ? t : toUpper(trimBlanks(t));
+}
+
+// The default of a row of a known memory type.
+Variant defectoDe(const Collection& fila, const Text& tipo) {
+    Text defecto = trimBlanks(textoColumna(fila, col::VAL_DEF));
+    if (tipo == L"LNG") return Variant(defecto.empty() ? 0 : roundToLong(Val(defecto)));
+    if (tipo == L"CUR") return Variant(defecto.empty() ? Currency{} : Currency::fromDouble(Val(defecto)));
+    if (tipo == L"BOO") return Variant(defecto == L"S");
+    return Variant(std::move(defecto));
+}
+
+// The text at a position of a row, trimmed and upper-cased.
+Text textoMayusculas(const Collection& fila, int32_t posicion) {
+    if (const Text* t = fila.at(posicion).getIf<Text>()) return mayusculasSinBlancos(*t);
+    return toUpper(trimBlanks(textoColumna(fila, posicion)));
+}
+
+// The default of a row, or the empty value of its type after the "Valor por defecto" box.
+Variant defectoConAviso(const Collection& fila, const Text& tipo) {
+    try {
+        return defectoDe(fila, tipo);
+    } catch (...) {
+        reportCurrentFailure(L"Valor por defecto");
+        return vacioDe(tipo);
+    }
+}
+
+}  // namespace
+
+Text clsDefinicionObjeto::tipoMemoriaDe(const Collection& fila) { return textoMayusculas(fila, col::TIPO); }
+
+Variant clsDefinicionObjeto::valorDefectoDe(const Collection& fila) { return defectoDe(fila, tipoMemoriaDe(fila)); }
+
+bool clsDefinicionObjeto::booCrearObjeto(const CollectionRef& p_Objeto) {
+    bool correcto = true;
+    Collection* objeto = nullptr;
+    const Collection* propiedades = nullptr;
+    if (!step(L"Crear Objeto", [&] {
+            objeto = &coleccion(p_Objeto);
+            propiedades = &coleccion(Propiedades);
+            objeto->clear();
+        }))
+        return false;
+    for (const Variant& item : *propiedades) {
+        correcto &= step(L"Crear Objeto", [&] {
+            const Collection& f = filaDe(item);
+            const Variant& campo = f.at(col::CAMPO);
+            Text tipo = tipoMemoriaDe(f);
+            Variant defecto = defectoConAviso(f, tipo);
+            if (esTipoMemoriaTratado(tipo)) {
+                if (const Text* nombre = campo.getIf<Text>()) objeto->add(std::move(defecto), *nombre);
+                else objeto->add(std::move(defecto), textoColumna(f, col::CAMPO));
+            } else {
+                box(L"Propiedad de tipo desconocido '" + tipo + L"'", ui::mb::Information, L"Crear Objeto");
+            }
+        });
+    }
+    return correcto;
+}
+
+bool clsDefinicionObjeto::booCargarPropiedad(Variant& p_Propiedad) {
+    return step(L"Cargar Propiedad", [&] {
+        const Collection& f = filaDe(p_Propiedad);
+        coleccion(Propiedades).add(p_Propiedad, textoColumna(f, col::CAMPO));
+    });
+}
+
+Text clsDefinicionObjeto::texto(const Text& p_strPropiedad, int32_t columna, const wchar_t* titulo) {
+    try {
+        return textoMayusculas(fila(p_strPropiedad), columna);
+    } catch (...) {
+        reportCurrentFailure(titulo);
+        return Text();
+    }
+}
+
+int32_t clsDefinicionObjeto::entero(const Text& p_strPropiedad, int32_t columna, const wchar_t* titulo) {
+    try {
+        return enteroCompleto(textoColumna(fila(p_strPropiedad), columna));
+    } catch (...) {
+        reportCurrentFailure(titulo);
+        return 0;
+    }
+}
+
+bool clsDefinicionObjeto::marca(const Text& p_strPropiedad, int32_t columna, const wchar_t* marca,
+                                const wchar_t* titulo) {
+    try {
+        return textoMayusculas(fila(p_strPropiedad), columna) == marca;
+    } catch (...) {
+        reportCurrentFailure(titulo);
+        return false;
+    }
+}
+
+int32_t clsDefinicionObjeto::lngNumero(const Text& p) { return entero(p, col::NUM, L"Longitud del campo"); }
+int32_t clsDefinicionObjeto::lngLongitudExterna(const Text& p) {
+    return entero(p, col::LON_EXT, L"Longitud externa del campo");
+}
+int32_t clsDefinicionObjeto::lngLongitudSalida(const Text& p) {
+    return entero(p, col::LON_SAL, L"Longitud salida del campo");
+}
+int32_t clsDefinicionObjeto::lngContador(const Text& p) { return entero(p, col::CONTADOR, L"Contador"); }
+int32_t clsDefinicionObjeto::lngContadorAlternativo(const Text& p) {
+    return entero(p, col::CONTADOR_ALTERNATIVO, L"Contador");
+}
+Text clsDefinicionObjeto::strTipoMemoria(const Text& p) { return texto(p, col::TIPO, L"Tipo Memoria"); }
+Text clsDefinicionObjeto::strTipoDato(const Text& p) { return texto(p, col::TIPO_DATO, L"Tipo Dato"); }
+Text clsDefinicionObjeto::strTipoExterno(const Text& p) { return texto(p, col::TIPO_EXT, L"Tipo Externo"); }
+Text clsDefinicionObjeto::strTipoSalida(const Text& p) { return texto(p, col::TIPO_SAL, L"Tipo Salida"); }
+Text clsDefinicionObjeto::strTag(const Text& p) { return texto(p, col::TAG, L"Tag"); }
+bool clsDefinicionObjeto::booObligatorio(const Text& p) { return marca(p, col::OBLIGATORIO, L"S", L"Obligatorio"); }
+bool clsDefinicionObjeto::booAdmiteNegativo(const Text& p) {
+    return marca(p, col::ADMITE_NEG, L"S", L"Admite Negativo");
+}
+bool clsDefinicionObjeto::booSubPartida(const Text& p) { return marca(p, col::SUBPARTIDA, L"X", L"SubPartida"); }
+
+int32_t clsDefinicionObjeto::lngPartida(const Text& p_strPropiedad) {
+    try {
+        Text t = trimBlanks(textoColumna(fila(p_strPropiedad), col::PARTIDA));
+        return t.empty() ? 0 : enteroCompleto(t);
+    } catch (...) {
+        reportCurrentFailure(L"Partida");
+        return 0;
+    }
+}
+
+int16_t clsDefinicionObjeto::intDecimales(const Text& p_strPropiedad) {
+    try {
+        Text t = trimBlanks(textoColumna(fila(p_strPropiedad), col::DECIMALES));
+        return t.empty() ? int16_t{0} : roundToInteger(Val(t));
+    } catch (...) {
+        reportCurrentFailure(L"Decimales");
+        return 0;
+    }
+}
+
+Text clsDefinicionObjeto::strPropiedad(int16_t p_intNdx) {
+    try {
+        return textoMayusculas(filaDe(coleccion(Propiedades).at(int32_t{p_intNdx})), col::CAMPO);
+    } catch (...) {
+        reportCurrentFailure(L"Propiedad");
+        return Text();
+    }
+}
+
+Text clsDefinicionObjeto::strDescripcion(const Text& p_strPropiedad, const Text& p_strIdioma) {
+    try {
+        int32_t columna = toUpper(trimBlanks(p_strIdioma)) == L"E" ? col::DES_EUS : col::DES_CAS;
+        return textoColumna(fila(p_strPropiedad), columna);
+    } catch (...) {
+        reportCurrentFailure(L"Descripcion");
+        return Text();
+    }
+}
+
+Variant clsDefinicionObjeto::varValorDefecto(const Text& p_strPropiedad) {
+    const Collection* f = nullptr;
+    try {
+        f = &fila(p_strPropiedad);
+    } catch (...) {
+        reportCurrentFailure(L"Valor por defecto");
+        return Variant(Text());
+    }
+    Text tipo;
+    try {
+        tipo = tipoMemoriaDe(*f);
+    } catch (...) {
+        reportCurrentFailure(L"Valor por defecto");
+        return Variant(Text());
+    }
+    return defectoConAviso(*f, tipo);
+}
+
+void clsDefinicionObjeto::ObtenerListaPropiedades(const CollectionRef& p_Lista) {
+    if (!p_Lista || !Propiedades) return;
+    quietStep([&] {
+        p_Lista->clear();
+        for (const Variant& item : *Propiedades) p_Lista->add(Variant(textoColumna(filaDe(item), col::CAMPO)));
+    });
+}
+
+void clsDefinicionObjeto::obtenerListaPorNombre(const Variant& p_Lista) {
+    const ObjectRef* o = p_Lista.getIf<ObjectRef>();
+    if (!o) return;
+    ObtenerListaPropiedades(std::dynamic_pointer_cast<Collection>(*o));
+}
+
+}  // namespace qm::entities
