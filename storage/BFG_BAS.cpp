@@ -1,0 +1,64 @@
+// The keyed-row loader.
+#include "storage/BFG_BAS.h"
+
+#include "common/failure.h"
+#include "storage/BFG_COL.h"
+
+namespace qm::storage {
+
+namespace {
+constexpr const wchar_t* kTitle = L"booBAS_CargarColeccion";
+}
+
+bool booBAS_CargarColeccion(dao::DatabaseRef& p_Dtb, CollectionRef& p_Col, Text& p_strSQL, int32_t p_lngMaximo) {
+    bool ok = true;
+    VaciarColeccion(p_Col);
+    int32_t lngFilas = 0;
+    dao::RecordsetRef rst;
+    try {
+        if (!p_Dtb || !p_Col) raise(err::ObjectNotSet);
+        rst = p_Dtb->OpenRecordset(p_strSQL, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
+    } catch (...) {
+        reportCurrentFailure(kTitle);
+        return false;
+    }
+    try {
+        // The keys of the columns, worked out once: a key that repeats is left out of every row.
+        int32_t n = rst->fieldCount();
+        std::vector<Text> keys(static_cast<std::size_t>(n));
+        for (int32_t i = 0; i < n; ++i) keys[static_cast<std::size_t>(i)] = toUpper(trimBlanks(rst->fieldName(i)));
+        while (!rst->Eof()) {
+            ++lngFilas;
+            auto colFila = Collection::create();
+            for (int32_t i = 0; i < n; ++i) {
+                Text value;
+                try {
+                    value = rst->Fields(i)->valueText();
+                } catch (...) {
+                    ok = false;
+                    reportCurrentFailure(kTitle);
+                    value.clear();
+                }
+                try {
+                    colFila->add(Variant(std::move(value)), keys[static_cast<std::size_t>(i)]);
+                } catch (...) {
+                    ok = false;
+                    reportCurrentFailure(kTitle);
+                }
+            }
+            p_Col->add(Variant(colFila));
+            if (p_lngMaximo > 0 && lngFilas >= p_lngMaximo) break;
+            rst->MoveNext();
+        }
+    } catch (...) {
+        ok = false;
+        reportCurrentFailure(kTitle);
+    }
+    try {
+        rst->Close();
+    } catch (...) {
+    }
+    return ok;
+}
+
+}  // namespace qm::storage

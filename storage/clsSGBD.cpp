@@ -1,0 +1,331 @@
+// The storage object's worker.
+#include "storage/clsSGBD.h"
+
+#include "common/failure.h"
+#include "platform/automation/convert.h"
+
+namespace qm::storage {
+
+namespace {
+
+dao::EngineRef gDBEngine;
+
+Text textOf(const Variant& v) {
+    if (auto* t = v.getIf<Text>()) return *t;
+    return CStr(v);
+}
+
+// A design name written "[name]" is looked up as "name".
+Text lookupName(const Text& name) {
+    if (name.size() >= 2 && name.front() == L'[' && name.back() == L']') return name.substr(1, name.size() - 2);
+    return name;
+}
+
+bool isNotFound() {
+    try {
+        throw;
+    } catch (const AutomationError& e) {
+        return e.number() == dao::err::ItemNotFound;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+dao::EngineRef libraryEngine() {
+    if (!gDBEngine) gDBEngine = dao::Engine::instance();
+    return gDBEngine;
+}
+
+bool libraryEngineCreated() noexcept { return gDBEngine != nullptr; }
+
+bool clsSGBD::booRecuperarDatos_Extendida(dao::DatabaseRef& p_Dtb, CollectionRef& p_Campos, CollectionRef& p_Tablas,
+                                          Text& p_strWhere, CollectionRef& p_CamposOrdenacion, CollectionRef& p_Datos,
+                                          Text& p_strSQL, bool& p_booIndexar) {
+    dao::RecordsetRef rst;
+    bool ok = true;
+    try {
+        if (!p_Datos) raise(err::ObjectNotSet);
+        p_Datos->clear();
+        Text sql = !p_strSQL.empty() ? p_strSQL : strConstruirSELECT(p_Campos, p_Tablas, p_strWhere, p_CamposOrdenacion);
+        if (sql.empty()) return false;  // strConstruirSELECT has shown its box
+        if (!booConsulta(p_Dtb, sql, rst)) return false;
+        if (!p_Campos) raise(err::ObjectNotSet);
+        Columnas columnas;
+        bool resueltas = false;
+        while (!rst->Eof()) {
+            if (p_Campos->Count() == 0)
+                for (int32_t i = 0; i < rst->fieldCount(); ++i) p_Campos->add(Variant(rst->fieldName(i)));
+            auto fila = Collection::create();
+            if (!resueltas) {
+                if (!booResolverCampos(rst, p_Campos, columnas)) {
+                    ok = false;
+                    break;
+                }
+                resueltas = true;
+            }
+            if (!booLlenarFila(columnas, fila, p_booIndexar)) {
+                ok = false;
+                break;  // no further rows are added after a failure
+            }
+            p_Datos->add(Variant(std::move(fila)));
+            rst->MoveNext();
+        }
+        rst->Close();
+    } catch (...) {
+        reportCurrentFailure(L"booRecuperarDatos");
+        ok = false;
+    }
+    if (rst && rst->isOpen()) quietStep([&] { rst->Close(); });
+    return ok;
+}
+
+bool clsSGBD::booRecuperarDatos(dao::DatabaseRef& p_Dtb, CollectionRef& p_Campos, CollectionRef& p_Tablas,
+                                Text& p_strWhere, CollectionRef& p_CamposOrdenacion, CollectionRef& p_Datos,
+                                Text& p_strSQL) {
+    bool indexar = false;
+    return booRecuperarDatos_Extendida(p_Dtb, p_Campos, p_Tablas, p_strWhere, p_CamposOrdenacion, p_Datos, p_strSQL,
+                                       indexar);
+}
+
+Text clsSGBD::strConstruirSELECT(CollectionRef& p_Campos, CollectionRef& p_Tablas, Text& p_strWhere,
+                                 CollectionRef& p_CamposOrdenacion) {
+    try {
+        Text campos = strListaNombres(p_Campos);
+        Text tablas = L"FROM " + strListaNombres(p_Tablas);
+        Text where = trimBlanks(p_strWhere).empty() ? Text() : L"WHERE " + p_strWhere;
+        if (!p_CamposOrdenacion) raise(err::ObjectNotSet);
+        Text orden = p_CamposOrdenacion->Count() >= 1 ? L"ORDER BY " + strListaNombres(p_CamposOrdenacion) : Text();
+        return trimBlanks(L"SELECT DISTINCT " + campos + L" " + tablas + L" " + where + L" " + orden);
+    } catch (...) {
+        reportCurrentFailure(L"Construir SELECT");
+        return Text();
+    }
+}
+
+Text clsSGBD::strListaNombres(CollectionRef& p_Lista) {
+    if (!p_Lista) raise(err::ObjectNotSet);
+    Text out;
+    for (int32_t i = 1; i <= p_Lista->Count(); ++i) {
+        if (i > 1) out += L",";
+        try {
+            Text name = textOf(p_Lista->at(i));
+            // A bracket inside a name would end the bracketed name early and let the rest of
+            // it pass as SQL; names in this database never hold one.
+            if (name.find_first_of(L"[]") != Text::npos) raise(err::InvalidCall);
+            out += L"[" + name + L"]";
+        } catch (...) {
+            reportCurrentFailure(L"Lista Campos");
+        }
+    }
+    return out;
+}
+
+bool clsSGBD::booResolverCampos(dao::RecordsetRef& p_Rst, CollectionRef& p_Campos, Columnas& p_Columnas) {
+    Text name;
+    try {
+        if (!p_Campos || !p_Rst) raise(err::ObjectNotSet);
+        int32_t n = p_Campos->Count();
+        int32_t nFields = p_Rst->fieldCount();
+        p_Columnas.nombres.clear();
+        p_Columnas.campos.clear();
+        for (int32_t i = 1; i <= n; ++i) {
+            name = textOf(p_Campos->at(i));
+            // The columns usually stand in result order: take the field by position when its
+            // name is the one asked for.
+            p_Columnas.campos.push_back((i <= nFields && p_Rst->fieldName(i - 1) == name) ? p_Rst->Fields(i - 1)
+                                                                                         : p_Rst->Fields(name));
+            p_Columnas.nombres.push_back(name);
+        }
+        return true;
+    } catch (...) {
+        reportCurrentFailure(L"booObtenerValores '" + name + L"'");
+        return false;
+    }
+}
+
+bool clsSGBD::booLlenarFila(const Columnas& p_Columnas, CollectionRef& p_Valores, bool p_booIndexar) {
+    std::size_t i = 0;
+    try {
+        if (!p_Valores) raise(err::ObjectNotSet);
+        p_Valores->clear();
+        p_Valores->reserve(p_Columnas.campos.size());
+        for (; i < p_Columnas.campos.size(); ++i) {
+            Text value;
+            p_Columnas.campos[i]->appendValueText(value);
+            // Trimmed in place: blanks only.
+            std::size_t end = value.find_last_not_of(L' ');
+            if (end == Text::npos) value.clear();
+            else {
+                value.erase(end + 1);
+                std::size_t start = value.find_first_not_of(L' ');
+                if (start > 0) value.erase(0, start);
+            }
+            if (p_booIndexar) p_Valores->add(Variant(std::move(value)), p_Columnas.nombres[i]);
+            else p_Valores->add(Variant(std::move(value)));
+        }
+        return true;
+    } catch (...) {
+        Text name = i < p_Columnas.nombres.size() ? p_Columnas.nombres[i] : Text();
+        reportCurrentFailure(L"booObtenerValores '" + name + L"'");
+        return false;
+    }
+}
+
+bool clsSGBD::booObtenerValores_Extendida(dao::RecordsetRef& p_Rst, CollectionRef& p_Campos, CollectionRef& p_Valores,
+                                          bool& p_booIndexar) {
+    Columnas columnas;
+    if (p_Valores) p_Valores->clear();
+    return booResolverCampos(p_Rst, p_Campos, columnas) && booLlenarFila(columnas, p_Valores, p_booIndexar);
+}
+
+bool clsSGBD::booObtenerValores(dao::RecordsetRef& p_Rst, CollectionRef& p_Campos, CollectionRef& p_Valores) {
+    bool indexar = false;
+    return booObtenerValores_Extendida(p_Rst, p_Campos, p_Valores, indexar);
+}
+
+bool clsSGBD::booConsulta(dao::DatabaseRef& p_Dtb, const Text& p_strSQL, dao::RecordsetRef& p_Rst) {
+    try {
+        if (!p_Dtb) raise(err::ObjectNotSet);
+        p_Rst = p_Dtb->OpenRecordset(p_strSQL, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
+        return true;
+    } catch (...) {
+        reportCurrentFailure(L"Consulta SQL");
+        return false;
+    }
+}
+
+Variant clsSGBD::booAbrirBaseDatos(dao::DatabaseRef& p_Dtb, const Text& p_strNombre, bool p_booExclusiva,
+                                   bool p_booSoloLectura, bool p_booSinMensajes) {
+    for (;;) {
+        try {
+            p_Dtb = libraryEngine()->OpenDatabase(p_strNombre, p_booExclusiva, p_booSoloLectura);
+            return Variant(true);
+        } catch (...) {
+            if (p_booSinMensajes) return Variant(false);
+            FailureInfo f = describeCurrentException();
+            int answer = box(f.description, ui::mb::Exclamation | ui::mb::RetryCancel, L"Base de Datos");
+            if (answer != ui::mb::Retry) return Variant(false);
+        }
+    }
+}
+
+Variant clsSGBD::booValidarDiseñoBaseDatos(dao::DatabaseRef& p_Dtb, CollectionRef& p_Diseño) {
+    try {
+        if (!p_Diseño) raise(err::ObjectNotSet);
+        while (p_Diseño->Count() > 0) {
+            CollectionRef entrada = asCollection(p_Diseño->at(1));
+            p_Diseño->Remove(Variant(int32_t{1}));
+            if (!booComprobarTabla(p_Dtb, entrada)) return Variant(false);
+        }
+        return Variant(true);
+    } catch (...) {
+        reportCurrentFailure(L"Validación del diseño de la base de datos");
+        return Variant(false);
+    }
+}
+
+bool clsSGBD::booComprobarTabla(dao::DatabaseRef& p_Dtb, CollectionRef& p_Tabla) {
+    static const Text kTitle = L"Comprobación del diseño de la Base de Datos";
+    try {
+        if (!p_Tabla || !p_Dtb) raise(err::ObjectNotSet);
+        Text tabla = textOf(p_Tabla->at(L"TABLA"));
+        CollectionRef campos = asCollection(p_Tabla->at(L"CAMPOS"));
+        Text buscada = lookupName(tabla);
+        dao::TableDefRef td;
+        dao::QueryDefRef qd;
+        try {
+            td = p_Dtb->TableDefs(buscada);
+        } catch (...) {
+            if (!isNotFound()) throw;
+        }
+        if (!td) {
+            try {
+                qd = p_Dtb->QueryDefs(buscada);
+            } catch (...) {
+                if (!isNotFound()) throw;
+            }
+        }
+        if (!td && !qd) {
+            box(L"No existe la tabla ni la consulta '" + tabla + L"' en la base de datos.", ui::mb::Information, kTitle);
+            return false;
+        }
+        const Text tipo = td ? L"Tabla" : L"consulta";
+        while (campos->Count() > 0) {
+            Text campo = textOf(campos->at(1));
+            campos->Remove(Variant(int32_t{1}));
+            try {
+                if (td) td->Fields(lookupName(campo));
+                else qd->Fields(lookupName(campo));
+            } catch (...) {
+                if (!isNotFound()) throw;
+                box(L"No existe el campo '" + campo + L"' en la " + tipo + L" '" + tabla + L"' de la base de datos.",
+                    ui::mb::Information, kTitle);
+                return false;
+            }
+        }
+        return true;
+    } catch (...) {
+        return false;  // any other failure fails the entry without a box
+    }
+}
+
+bool clsSGBD::booEjecutarSQL(dao::DatabaseRef& p_Dtb, const Text& p_strSQL, bool p_booMensajeError,
+                             bool p_booMensajeSiDuplicado) {
+    lngUltimoError = 0;
+    strUltimoError.clear();
+    try {
+        if (!p_Dtb) raise(err::ObjectNotSet);
+        p_Dtb->Execute(p_strSQL, dao::dbFailOnError);
+        return true;
+    } catch (...) {
+        FailureInfo f = describeCurrentException();
+        lngUltimoError = f.number;
+        strUltimoError = dao::errorText(f.number);
+        if (p_booMensajeError && (p_booMensajeSiDuplicado || lngUltimoError != dao::err::DuplicateKey))
+            box(strUltimoError + L"\r\n\r\n" + p_strSQL, ui::mb::Information, L"Error de grabación en Base de Datos ");
+        return false;
+    }
+}
+
+bool clsSGBD::booObtenerDatosQuery(dao::DatabaseRef& p_Dtb, Text& p_strNombreQuery, CollectionRef& p_colParametrosQuery,
+                                   CollectionRef& p_colResultado) {
+    static const Text kTitle = L"booObtenerDatosQuery";
+    bool ok = step(kTitle, [&] {
+        if (!p_Dtb) raise(err::ObjectNotSet);
+    });
+    dao::QueryDefRef qd;
+    dao::RecordsetRef rst;
+    ok = ok && step(kTitle, [&] { qd = p_Dtb->QueryDefs(p_strNombreQuery); });
+    if (!step(kTitle, [&] {
+            if (!p_colResultado) raise(err::ObjectNotSet);
+            p_colResultado->clear();
+        }))
+        ok = false;
+    if (ok)
+        ok = step(kTitle, [&] {
+            if (!p_colParametrosQuery) return;
+            for (const Variant& e : *p_colParametrosQuery) {
+                CollectionRef entrada = asCollection(e);
+                qd->Parameters(textOf(entrada->at(L"PARAMETRO")))->setValue(entrada->at(L"VALOR"));
+            }
+        });
+    if (ok) ok = step(kTitle, [&] { rst = qd->OpenRecordset(dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly); });
+    if (ok)
+        ok = step(kTitle, [&] {
+            if (rst->RecordCount() == 0) return;
+            int32_t n = rst->fieldCount();
+            while (!rst->Eof()) {
+                auto fila = Collection::create();
+                for (int32_t i = 0; i < n; ++i) fila->add(Variant(rst->Fields(i)->valueText()), rst->fieldName(i));
+                p_colResultado->add(Variant(std::move(fila)));
+                rst->MoveNext();
+            }
+        });
+    if (rst && rst->isOpen()) quietStep([&] { rst->Close(); });
+    if (qd) quietStep([&] { qd->Close(); });
+    return ok;
+}
+
+}  // namespace qm::storage
