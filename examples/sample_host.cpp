@@ -1,29 +1,262 @@
-// Sample host: creates the system's classes by name, as a host program does.
+// Sample host: stores and reads an income-tax return through the system's libraries, as a host
+// program does. It builds the bundled sample database from its SQL text, connects the storage
+// object, loads the entity and SQL managers, and then inserts, reads back, updates, re-inserts
+// (a duplicate key), lists the record-file texts and deletes one declaration, printing what it
+// does. Exits with 1 when a step fails or a message box appears on the way.
+//
+//     qm47_sample_host [sample.sql]
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <tuple>
+#include <vector>
 
+#include "common/collection.h"
+#include "platform/automation/convert.h"
 #include "platform/automation/registry.h"
+#include "platform/dao/dao.h"
 #include "platform/system/codepage.h"
+#include "platform/system/files.h"
+#include "platform/ui/desktop.h"
 
-int main() {
-    // One public class of each deliverable.
-    const wchar_t* classes[] = {
-        L"QM47_Entities.clsgestorObjetos", L"QM47_Storage.clsInterfazAlmacDAO36", L"QM47_Statements.clsGestorConexSQL",
-        L"QM47_Notices.clsGestorMensajes", L"QM47_Screens.clsGestorPantallas",    L"QM47_Outputs.clsGesPresentacion",
-        L"QM47_Layouts.clsProcesadorFicheros", L"QM47_Toolkit.clsColeccion",
-    };
-    int created = 0;
-    for (const wchar_t* progId : classes) {
-        std::string name = qm::codepage::toUtf8(progId);
-        try {
-            qm::ObjectRef o = qm::CreateObject(progId);
-            std::printf("created %s (%s)\n", name.c_str(), qm::codepage::toUtf8(o->typeName()).c_str());
-            ++created;
-        } catch (const qm::AutomationError& e) {
-            std::printf("not yet available: %s (error %d: %s)\n", name.c_str(), e.number(),
-                        qm::codepage::toUtf8(e.description()).c_str());
-        }
+#ifndef QM47_SAMPLE_SQL
+#define QM47_SAMPLE_SQL "examples/data/muestra.sql"
+#endif
+
+namespace {
+
+using namespace qm;
+
+std::string u8(const Text& t) { return codepage::toUtf8(t); }
+
+// Prints every message box into the transcript and answers its default button.
+class TranscriptDesktop : public ui::DesktopService {
+public:
+    int messageBox(const ui::MessageBox& box) override {
+        ++shown;
+        std::printf("  ! message box \"%s\": %s\n", u8(box.shownTitle).c_str(), u8(box.prompt).c_str());
+        return box.defaultResult();
     }
-    std::printf("%d of %zu classes created\n", created, std::size(classes));
+    int shown = 0;
+};
+
+struct StepFailed {
+    std::string what;
+};
+
+void require(bool ok, const std::string& what) {
+    if (!ok) throw StepFailed{what};
+}
+bool isTrue(const Variant& v) { return v == Variant(true); }
+
+Variant call(const ObjectRef& o, const Text& name, Args& args) { return CallByName(o, name, CallKind::Method, args); }
+Variant call(const ObjectRef& o, const Text& name, Args&& args) { return CallByName(o, name, CallKind::Method, args); }
+
+Text shown(const Variant& v) {
+    if (auto* b = v.getIf<bool>()) return *b ? L"S" : L"N";
+    if (v.isText()) return L"\"" + v.text() + L"\"";
+    return CStr(v);
+}
+
+class Host {
+public:
+    Host(ObjectRef almacen, ObjectRef gestor, ObjectRef sql)
+        : almacen_(std::move(almacen)), gestor_(std::move(gestor)), sql_(std::move(sql)) {}
+
+    CollectionRef nueva(const Text& entidad) {
+        auto c = Collection::create();
+        require(isTrue(call(gestor_, L"booCrearObjeto", {Variant(entidad), Variant(c)})), "booCrearObjeto " + u8(entidad));
+        return c;
+    }
+    void asignar(const CollectionRef& inst, const Text& entidad, const Text& propiedad, Variant v) {
+        require(isTrue(call(gestor_, L"AsignarValor", {Variant(entidad), Variant(propiedad), std::move(v), Variant(inst)})),
+                "AsignarValor " + u8(propiedad));
+    }
+    static CollectionRef colObjetos(const Text& entidad, const CollectionRef& inst) {
+        auto c = Collection::create();
+        c->add(Variant(inst), entidad);
+        return c;
+    }
+
+    // Generates the statement of a kind for the instance and runs it; returns whether it ran.
+    bool ejecutar(const Text& miembro, const Text& conexion, const CollectionRef& datos) {
+        auto textos = Collection::create();
+        Args args{Variant(conexion), Variant(datos), Variant(gestor_), Variant(textos)};
+        require(isTrue(call(sql_, miembro, args)), u8(miembro));
+        bool correcto = true;
+        for (const Variant& t : *textos) {
+            std::printf("  SQL> %s\n", u8(t.text()).c_str());
+            bool ok = isTrue(call(almacen_, L"booEjecutarSQL", {t, Variant(true), Variant(false)}));
+            std::printf("       %s\n", ok ? "done" : "refused by the database");
+            correcto = correcto && ok;
+        }
+        return correcto;
+    }
+
+    // Reads the rows matching the conditions into fresh instances, as a grid would.
+    std::vector<CollectionRef> leer(const Text& conexion, const Text& entidad,
+                                    const std::vector<std::tuple<Text, Text, Variant>>& condiciones) {
+        CollectionRef filtro = nueva(entidad);
+        auto where = Collection::create();
+        for (const auto& [propiedad, operador, valor] : condiciones) {
+            asignar(filtro, entidad, propiedad, valor);
+            auto c = Collection::create();
+            c->add(Variant(propiedad), Text(L"PROPIEDAD"));
+            c->add(Variant(operador), Text(L"OPERADOR"));
+            c->add(valor, Text(L"VALOR"));
+            c->add(getProperty(sql_, L"strNombreCampoBas", {Variant(conexion), Variant(entidad), Variant(propiedad)}),
+                   Text(L"CAMPO"));
+            where->add(Variant(c));
+        }
+        Args args{Variant(conexion), Variant(colObjetos(entidad, filtro)), Variant(Collection::create()),
+                  Variant(where), Variant(gestor_), Variant(L"")};
+        require(isTrue(call(sql_, L"booGenerarCONSULTA", args)), "booGenerarCONSULTA");
+        std::printf("  SQL> %s\n", u8(args[5].text()).c_str());
+        Args consulta{args[5], Variant(Collection::create())};
+        require(isTrue(call(almacen_, L"booRecuperarDatosSQL", consulta)), "booRecuperarDatosSQL");
+        std::vector<CollectionRef> leidas;
+        for (const Variant& fila : *asCollection(consulta[1])) {
+            CollectionRef inst = nueva(entidad);
+            Args conv{Variant(conexion), fila, Variant(colObjetos(entidad, inst)), Variant(gestor_)};
+            require(isTrue(call(sql_, L"booBAS_MEM", conv)), "booBAS_MEM");
+            leidas.push_back(inst);
+        }
+        std::printf("       %zu row(s)\n", leidas.size());
+        return leidas;
+    }
+
+    static void mostrar(const CollectionRef& inst) {
+        for (int32_t i = 1; i <= inst->Count(); ++i)
+            std::printf("       %-22s %s\n", u8(inst->keyAt(i)).c_str(), u8(shown(inst->at(i))).c_str());
+    }
+    static bool iguales(const CollectionRef& a, const CollectionRef& b) {
+        if (a->Count() != b->Count()) return false;
+        for (int32_t i = 1; i <= a->Count(); ++i) {
+            const Variant* v = b->find(a->keyAt(i));
+            if (!v || !(*v == a->at(i))) return false;
+        }
+        return true;
+    }
+
+    ObjectRef almacen_, gestor_, sql_;
+};
+
+int run(const Text& sqlPath, TranscriptDesktop& desktop) {
+    std::string carpeta = sys::nativePath(sys::tempDirectory()) + "/qm47-sample-XXXXXX";
+    require(::mkdtemp(carpeta.data()) != nullptr, "temporary folder");
+    struct Limpieza {
+        std::string c;
+        ~Limpieza() { std::error_code ec; std::filesystem::remove_all(c, ec); }
+    } limpieza{carpeta};
+    const Text baseDatos = codepage::fromUtf8(carpeta) + L"/muestra.mdb";
+
+    std::printf("1. Sample database built from %s\n", u8(sqlPath).c_str());
+    dao::createDatabaseFromSqlFile(sqlPath, baseDatos);
+
+    ObjectRef almacen = CreateObject(L"QM47_Storage.clsInterfazAlmacDAO36");
+    ObjectRef gestor = CreateObject(L"QM47_Entities.clsgestorObjetos");
+    ObjectRef sql = CreateObject(L"QM47_Statements.clsGestorConexSQL");
+    std::printf("2. Created the storage object, the entity manager and the SQL manager by name\n");
+    require(isTrue(call(almacen, L"booConectar", {Variant(baseDatos), Variant(false), Variant(false)})), "booConectar");
+    std::printf("   connected to %s\n", u8(baseDatos).c_str());
+    Args a{Variant(almacen)};
+    require(isTrue(call(gestor, L"booCargarGestorObjetos", a)), "booCargarGestorObjetos");
+    CollectionRef objetos = asCollection(getProperty(gestor, L"Objetos"));
+    std::printf("   entity definitions loaded: %d entities\n", objetos->Count());
+    for (const Variant& v : *objetos) {
+        const ObjectRef& def = v.object();
+        std::printf("   entity %s: %d properties\n", u8(getProperty(def, L"strNombre").text()).c_str(),
+                    asCollection(getProperty(def, L"Propiedades"))->Count());
+    }
+    Args b{Variant(almacen)};
+    require(isTrue(call(sql, L"booCargarConexiones", b)), "booCargarConexiones");
+    auto diseño = Collection::create();
+    Args d{Variant(diseño)};
+    call(sql, L"DiseñoBaseDatos", d);
+    for (const Variant& entrada : *diseño) {
+        CollectionRef e = asCollection(entrada);
+        std::printf("   connection table %s: %d columns\n", u8(e->at(Text(L"TABLA")).text()).c_str(),
+                    asCollection(e->at(Text(L"CAMPOS")))->Count());
+    }
+    require(isTrue(call(almacen, L"booValidarDiseñoBaseDatos", {Variant(diseño)})), "booValidarDiseñoBaseDatos");
+    std::printf("   the database has every table and column the connections expect\n");
+
+    Host host(almacen, gestor, sql);
+    std::printf("3. Declarants whose name begins with O'DONNELL\n");
+    for (const auto& r : host.leer(L"DECLARANTES", L"DECLARANTE", {{L"NOMBRE", L"LIKE", Variant(L"O'DONNELL%")}}))
+        Host::mostrar(r);
+
+    std::printf("4. A new declaration for 2024\n");
+    CollectionRef decl = host.nueva(L"DECLARACION");
+    host.asignar(decl, L"DECLARACION", L"EJERCICIO", Variant(int32_t{2024}));
+    host.asignar(decl, L"DECLARACION", L"NIF", Variant(L"11223344B"));
+    host.asignar(decl, L"DECLARACION", L"FECHA_PRESENTACION", Variant(L"28-06-2025"));
+    host.asignar(decl, L"DECLARACION", L"RENDIMIENTOS_TRABAJO", Variant(Currency::fromUnits(412505000)));
+    host.asignar(decl, L"DECLARACION", L"GASTOS_DEDUCIBLES", Variant(Currency::fromUnits(23000000)));
+    host.asignar(decl, L"DECLARACION", L"RETENCIONES", Variant(Currency::fromUnits(68901200)));
+    host.asignar(decl, L"DECLARACION", L"CUOTA_DIFERENCIAL", Variant(Currency::fromUnits(-12103500)));
+    host.asignar(decl, L"DECLARACION", L"PORCENTAJE_DEDUCCION", Variant(Currency::fromUnits(150000)));
+    host.asignar(decl, L"DECLARACION", L"TRIBUTACION_CONJUNTA", Variant(true));
+    host.asignar(decl, L"DECLARACION", L"NUMERO_HIJOS", Variant(int32_t{3}));
+    host.asignar(decl, L"DECLARACION", L"OBSERVACIONES", Variant(L"Pensión del cónyuge: 'acuerdo' de 2019"));
+    CollectionRef datos = Host::colObjetos(L"DECLARACION", decl);
+    require(host.ejecutar(L"booGenerarINSERT", L"DECLARACIONES", datos), "INSERT");
+
+    const std::vector<std::tuple<Text, Text, Variant>> clave = {{L"EJERCICIO", L"=", Variant(int32_t{2024})},
+                                                                {L"NIF", L"=", Variant(L"11223344B")}};
+    std::printf("5. Read back\n");
+    auto leidas = host.leer(L"DECLARACIONES", L"DECLARACION", clave);
+    require(leidas.size() == 1 && Host::iguales(decl, leidas[0]), "the row read back holds the values stored");
+    Host::mostrar(leidas[0]);
+
+    std::printf("6. Update: withholdings corrected, no children, new remarks\n");
+    host.asignar(decl, L"DECLARACION", L"RETENCIONES", Variant(Currency::fromUnits(70000000)));
+    host.asignar(decl, L"DECLARACION", L"NUMERO_HIJOS", Variant(int32_t{0}));
+    host.asignar(decl, L"DECLARACION", L"OBSERVACIONES", Variant(L"Rectificada: «O'Connor» dice \"sí\""));
+    require(host.ejecutar(L"booGenerarUPDATE", L"DECLARACIONES", datos), "UPDATE");
+    leidas = host.leer(L"DECLARACIONES", L"DECLARACION", clave);
+    require(leidas.size() == 1 && Host::iguales(decl, leidas[0]), "the row read again holds the updated values");
+    std::printf("       the row read again holds the updated values\n");
+
+    std::printf("7. The same declaration inserted again\n");
+    require(!host.ejecutar(L"booGenerarINSERT", L"DECLARACIONES", datos), "a duplicate INSERT is refused");
+    require(isTrue(getProperty(almacen, L"booClaveDuplicada")), "booClaveDuplicada");
+    std::printf("       booClaveDuplicada = True\n");
+
+    std::printf("8. Record-file texts of the declaration (booObtenerMAC_FIC)\n");
+    auto fic = Collection::create();
+    Args mac{Variant(leidas[0]), Variant(L"DECLARACION"), Variant(fic)};
+    require(isTrue(call(gestor, L"booObtenerMAC_FIC", mac)), "booObtenerMAC_FIC");
+    for (int32_t i = 1; i <= fic->Count(); ++i)
+        std::printf("       %-5s %s\n", u8(fic->keyAt(i)).c_str(), u8(fic->at(i).text()).c_str());
+
+    std::printf("9. Delete\n");
+    require(host.ejecutar(L"booGenerarDELETE", L"DECLARACIONES", datos), "DELETE");
+    require(host.leer(L"DECLARACIONES", L"DECLARACION", clave).empty(), "the row is gone");
+    call(almacen, L"CerrarBD", {});
+
+    require(desktop.shown == 0, "no message box on the way");
+    std::printf("All steps succeeded.\n");
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto desktop = std::make_shared<TranscriptDesktop>();
+    qm::ui::setDesktop(desktop);
+    const qm::Text sqlPath = qm::codepage::fromUtf8(argc > 1 ? argv[1] : QM47_SAMPLE_SQL);
+    try {
+        return run(sqlPath, *desktop);
+    } catch (const StepFailed& f) {
+        std::printf("FAILED: %s\n", f.what.c_str());
+    } catch (const qm::AutomationError& e) {
+        std::printf("FAILED: error %d: %s\n", e.number(), qm::codepage::toUtf8(e.description()).c_str());
+    } catch (const std::exception& e) {
+        std::printf("FAILED: %s\n", e.what());
+    }
+    return 1;
 }

@@ -1,0 +1,101 @@
+#include "statements/conexion_campo.h"
+
+#include "common/failure.h"
+#include "common/text.h"
+#include "conversions/dates.h"
+#include "conversions/to_text.h"
+
+namespace qm::statements {
+
+Text nombreSQL(const Text& nombre) { return L"[" + UCase(Trim(nombre)) + L"]"; }
+
+bool esNumeroPlano(TextView s) {
+    std::size_t i = 0;
+    if (i < s.size() && s[i] == L'-') ++i;
+    std::size_t digits = 0;
+    while (i < s.size() && s[i] >= L'0' && s[i] <= L'9') ++i, ++digits;
+    if (digits == 0) return false;
+    if (i == s.size()) return true;
+    if (s[i] != L'.') return false;
+    ++i;
+    std::size_t decimals = 0;
+    while (i < s.size() && s[i] >= L'0' && s[i] <= L'9') ++i, ++decimals;
+    return decimals > 0 && i == s.size();
+}
+
+Text literalTexto(TextView s) {
+    Text out;
+    out.reserve(s.size() + 2);
+    out += L'\'';
+    for (wchar_t c : s) {
+        out += c;
+        if (c == L'\'') out += L'\'';
+    }
+    out += L'\'';
+    return out;
+}
+
+bool clsConexionCampo::booCargarPropiedades(const Text& p_strConexion, const Text& p_strTabla,
+                                            const CollectionRef& p_col) {
+    try {
+        auto valor = [&](int32_t i) { return UCase(Trim(detail::argToText(p_col->at(i)))); };
+        strNombre_ = valor(1);
+        strNombreSQL_ = nombreSQL(strNombre_);
+        booClave_ = valor(2) == L"S";
+        strObjeto_ = valor(3);
+        strPropiedad_ = valor(4);
+        strTipo_ = valor(5);
+        if (strTipo_ != L"TXT" && strTipo_ != L"NUM" && strTipo_ != L"FEC") {
+            box(L"Tipo de campo de conexión incorrecto: " + p_strConexion + L"," + p_strTabla + L"," + strNombre_ +
+                    L" de tipo '" + strTipo_ + L"'",
+                ui::mb::Information, L"Carga de Campo");
+            return false;
+        }
+        return true;
+    } catch (...) {
+        reportCurrentFailure(L"Cargar Propiedades");
+        return false;
+    }
+}
+
+namespace {
+// The kinds the database text is made from; any other kind is a value of the wrong kind.
+bool convertible(const Variant& v) {
+    return v.getIf<int32_t>() || v.getIf<Currency>() || v.isText() || v.getIf<bool>();
+}
+}  // namespace
+
+std::optional<Text> clsConexionCampo::strValorBAS(const CollectionRef& p_Valores, GestorObjetos& p_GestorObjetos,
+                                                  Instancia* ultima) const {
+    try {
+        CollectionRef instancia;
+        if (ultima && ultima->objeto && *ultima->objeto == strObjeto_) {
+            instancia = ultima->valores;
+        } else {
+            instancia = asCollection(p_Valores->at(strObjeto_));
+            if (ultima) *ultima = Instancia{&strObjeto_, instancia};
+        }
+        const Variant& valor = instancia->at(strPropiedad_);
+        std::optional<int32_t> numero = p_GestorObjetos.lngNumero(strObjeto_, strPropiedad_);
+        if (!numero) return std::nullopt;  // the manager has shown why
+        Text bas = conv::strMEM_BAS(valor, *numero);
+        // A value of a kind that has no database text has been shown by the conversion; writing it
+        // as NULL would store or compare the wrong value.
+        if (!convertible(valor)) return std::nullopt;
+        if (bas.empty()) return Text(L"NULL");
+        if (strTipo_ == L"NUM") {
+            Text t = Trim(bas);
+            return esNumeroPlano(t) ? t : literalTexto(bas);
+        }
+        if (strTipo_ == L"FEC") {
+            Text fecha = conv::strFechaMEM_BAS(bas);
+            return fecha.empty() ? Text(L"NULL") : L"'" + fecha + L"'";
+        }
+        return literalTexto(bas);
+    } catch (...) {
+        reportCurrentFailure(L"strValorBAS");
+        return std::nullopt;
+    }
+}
+
+}  // namespace qm::statements

@@ -1,0 +1,306 @@
+#include "statements/conexion_tabla.h"
+
+#include <cwctype>
+
+#include "common/failure.h"
+#include "common/text.h"
+#include "conversions/from_text.h"
+
+namespace qm::statements {
+
+Text strConcatenarLista(const Text& izquierda, const Text& derecha, const Text& separador) {
+    Text l = Trim(izquierda);
+    concatenar(l, derecha, separador);
+    return l;
+}
+
+void concatenar(Text& lista, TextView elemento, TextView separador) {
+    std::size_t a = elemento.find_first_not_of(L' ');
+    if (a == TextView::npos) return;
+    std::size_t b = elemento.find_last_not_of(L' ');
+    if (!lista.empty()) lista += separador;
+    lista += elemento.substr(a, b - a + 1);
+}
+
+std::optional<Text> operadorValido(const Text& operador) {
+    static const wchar_t* const kOperadores[] = {L"=", L"<>", L"<", L">", L"<=", L">=", L"LIKE"};
+    Text op = UCase(Trim(operador));
+    for (const wchar_t* o : kOperadores)
+        if (op == o) return op;
+    return std::nullopt;
+}
+
+namespace {
+bool letraDeNombre(wchar_t c) {
+    return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || c == L'_' ||
+           (c >= 0xC0 && c <= 0x17F && c != 0xD7 && c != 0xF7);
+}
+}  // namespace
+
+bool ordenValido(const Text& orden) {
+    Text t = Trim(orden);
+    std::size_t i = 0;
+    if (i < t.size() && t[i] == L'[') {
+        std::size_t fin = t.find(L']', i + 1);
+        if (fin == Text::npos || fin == i + 1) return false;
+        i = fin + 1;
+    } else {
+        std::size_t inicio = i;
+        while (i < t.size() && letraDeNombre(t[i])) ++i;
+        if (i == inicio) return false;
+    }
+    if (i == t.size()) return true;
+    if (t[i] != L' ') return false;
+    Text resto = UCase(Trim(t.substr(i)));
+    return resto == L"ASC" || resto == L"DESC";
+}
+
+const clsConexionCampo* clsConexionTabla::campo(const Text& nombre) const {
+    const Variant* v = porNombre_->find(nombre);
+    if (!v) return nullptr;
+    return campos_[static_cast<std::size_t>(*v->getIf<int32_t>())].get();
+}
+
+bool clsConexionTabla::booCargarTabla(const Text& p_strConexion, const Text& p_strTabla,
+                                      const CollectionRef& p_Filas) {
+    campos_.clear();
+    porNombre_->clear();
+    strNombreConexion_ = p_strConexion;
+    strNombre_ = p_strTabla;
+    strNombreSQL_ = nombreSQL(strNombre_);
+    try {
+        while (p_Filas->Count() > 0) {
+            auto campo = std::make_shared<clsConexionCampo>();
+            if (!campo->booCargarPropiedades(strNombreConexion_, strNombre_, asCollection(p_Filas->at(1))))
+                return false;
+            porNombre_->add(Variant(static_cast<int32_t>(campos_.size())), campo->strNombre());
+            campos_.push_back(std::move(campo));
+            p_Filas->Remove(Variant(int32_t{1}));
+        }
+        return true;
+    } catch (...) {
+        reportCurrentFailure(L"Cargar Tabla");
+        return false;
+    }
+}
+
+bool clsConexionTabla::booGenerarINSERT(const CollectionRef& d, GestorObjetos& g, Text& s) const {
+    return booGenerar(TipoSQL::Insert, d, g, s);
+}
+bool clsConexionTabla::booGenerarUPDATE(const CollectionRef& d, GestorObjetos& g, Text& s) const {
+    return booGenerar(TipoSQL::Update, d, g, s);
+}
+bool clsConexionTabla::booGenerarSELECT(const CollectionRef& d, GestorObjetos& g, Text& s) const {
+    return booGenerar(TipoSQL::Select, d, g, s);
+}
+bool clsConexionTabla::booGenerarDELETE(const CollectionRef& d, GestorObjetos& g, Text& s) const {
+    return booGenerar(TipoSQL::Delete, d, g, s);
+}
+
+bool clsConexionTabla::booGenerar(TipoSQL tipo, const CollectionRef& p_Datos, GestorObjetos& g,
+                                  Text& p_strSQL) const {
+    const wchar_t* titulo = tipo == TipoSQL::Insert   ? L"Generar Insert"
+                            : tipo == TipoSQL::Update ? L"Generar Update"
+                            : tipo == TipoSQL::Select ? L"Generar Select"
+                                                      : L"Generar Delete";
+    p_strSQL.clear();
+    const Text& T = strNombreSQL();
+    try {
+        Text nombres, valores, asignaciones, condicion;
+        clsConexionCampo::Instancia ultima;
+        bool correcto = true;
+        bool hayClave = false, hayOtras = false;
+        for (const auto& campo : campos_) {
+            // Every literal is formed, so each one that cannot be made is shown.
+            std::optional<Text> literal = campo->strValorBAS(p_Datos, g, &ultima);
+            if (!literal) {
+                correcto = false;
+                continue;
+            }
+            const Text& nombre = campo->strNombreSQL();
+            if (campo->booClave()) {
+                hayClave = true;
+                // A key compared with NULL matches no row: the statement would do nothing and
+                // still be reported as done.
+                if (tipo != TipoSQL::Insert && *literal == L"NULL") {
+                    box(L"La columna clave " + nombre + L" de la tabla " + T +
+                            L" no tiene valor: la sentencia no identificaría ninguna fila.",
+                        ui::mb::Information, titulo);
+                    correcto = false;
+                    continue;
+                }
+            } else {
+                hayOtras = true;
+            }
+            switch (tipo) {
+                case TipoSQL::Insert:
+                    concatenar(nombres, nombre, L", ");
+                    concatenar(valores, *literal, L", ");
+                    break;
+                case TipoSQL::Update:
+                    if (campo->booClave()) concatenar(condicion, nombre + L"=" + *literal, L" AND ");
+                    else concatenar(asignaciones, nombre + L"=" + *literal, L", ");
+                    break;
+                case TipoSQL::Select:
+                    concatenar(nombres, nombre, L", ");
+                    if (campo->booClave()) concatenar(condicion, nombre + L"=" + *literal, L" AND ");
+                    break;
+                case TipoSQL::Delete:
+                    if (campo->booClave()) concatenar(condicion, nombre + L"=" + *literal, L" AND ");
+                    break;
+            }
+        }
+        if (tipo != TipoSQL::Insert && !hayClave && correcto) {
+            box(L"La tabla " + T + L" no tiene columnas clave: la sentencia afectaría a todas sus filas.",
+                ui::mb::Information, titulo);
+            correcto = false;
+        }
+        if (tipo == TipoSQL::Update && !hayOtras && correcto) {
+            box(L"La tabla " + T + L" no tiene columnas fuera de la clave que actualizar.", ui::mb::Information,
+                titulo);
+            correcto = false;
+        }
+        if (!correcto) return false;
+        switch (tipo) {
+            case TipoSQL::Insert:
+                p_strSQL = L"INSERT INTO " + T + L" (" + nombres + L") VALUES (" + valores + L")";
+                break;
+            case TipoSQL::Update:
+                p_strSQL = L"UPDATE " + T + L" SET " + asignaciones + L" WHERE " + condicion;
+                break;
+            case TipoSQL::Select:
+                p_strSQL = L"SELECT " + nombres + L" FROM " + T + L" WHERE " + condicion;
+                break;
+            case TipoSQL::Delete:
+                p_strSQL = L"DELETE FROM " + T + L" WHERE " + condicion;
+                break;
+        }
+        return true;
+    } catch (...) {
+        reportCurrentFailure(titulo);
+        p_strSQL.clear();
+        return false;
+    }
+}
+
+bool clsConexionTabla::booGenerarCONSULTA(const CollectionRef& p_Valores, const CollectionRef& p_CamposOrden,
+                                          const CollectionRef& p_CamposWhere, GestorObjetos& g,
+                                          Text& p_strSQL) const {
+    const Text titulo = L"Generar CONSULTA";
+    p_strSQL.clear();
+    bool correcto = true;
+    Text nombres, condicion, orden;
+    for (const auto& campo : campos_) concatenar(nombres, campo->strNombreSQL(), L", ");
+    for (const Variant& item : *p_CamposWhere) {
+        try {
+            CollectionRef entrada = asCollection(item);
+            Text textoCampo = detail::argToText(entrada->at(Text(L"CAMPO")));
+            Text textoOperador = detail::argToText(entrada->at(Text(L"OPERADOR")));
+            // The keyed look-up refuses a text that names no column of the table.
+            const Variant& posicion = porNombre_->at(textoCampo);
+            const clsConexionCampo& campo = *campos_[static_cast<std::size_t>(*posicion.getIf<int32_t>())];
+            // The operator is pasted into the SQL text: only a comparison operator is taken.
+            std::optional<Text> operador = operadorValido(textoOperador);
+            if (!operador) {
+                box(L"Operador de consulta no admitido: '" + textoOperador + L"'", ui::mb::Information, titulo);
+                correcto = false;
+                continue;
+            }
+            std::optional<Text> literal = campo.strValorBAS(p_Valores, g);
+            if (!literal) {
+                correcto = false;
+                continue;
+            }
+            if (*literal != L"NULL") concatenar(condicion, textoCampo + L" " + *operador + L" " + *literal, L" AND ");
+        } catch (...) {
+            reportCurrentFailure(titulo);
+            correcto = false;
+        }
+    }
+    try {
+        for (const Variant& item : *p_CamposOrden) {
+            Text texto = Trim(detail::argToText(item));
+            if (texto.empty()) continue;
+            // The order texts are pasted into the SQL text too: only column names are taken.
+            if (!ordenValido(texto)) {
+                box(L"Columna de ordenación no admitida: '" + texto + L"'", ui::mb::Information, titulo);
+                correcto = false;
+                continue;
+            }
+            concatenar(orden, texto, L", ");
+        }
+    } catch (...) {
+        reportCurrentFailure(titulo);
+        correcto = false;
+    }
+    if (!correcto) return false;
+    Text sql = L"SELECT DISTINCT " + nombres + L" FROM " + strNombreSQL();
+    if (!condicion.empty()) sql += L" WHERE " + condicion;
+    if (!orden.empty()) sql += L" ORDER BY " + orden;
+    p_strSQL = Trim(sql);
+    return true;
+}
+
+bool clsConexionTabla::booBAS_MEM(const CollectionRef& p_BAS, const CollectionRef& p_MEM, GestorObjetos& g) const {
+    bool correcto = true;
+    int32_t posicion = 0;
+    for (const auto& campo : campos_) {
+        ++posicion;
+        try {
+            Text texto = detail::argToText(p_BAS->at(posicion));
+            const Text& objeto = campo->strObjeto();
+            const Text& propiedad = campo->strPropiedad();
+            Text tipo = g.strTipoMemoria(objeto, propiedad);
+            std::optional<int32_t> numero = g.lngNumero(objeto, propiedad);
+            if (!numero) correcto = false;  // the manager has shown why
+            int32_t n = numero.value_or(0);
+            Variant valor;
+            if (tipo == L"CUR") {
+                bool enRango = true;
+                valor = conv::currencyBAS_MEM(texto, n, &enRango);
+                // An amount out of range would be stored as 0: the property keeps its value.
+                if (!enRango) {
+                    correcto = false;
+                    continue;
+                }
+            } else if (tipo == L"LNG") {
+                valor = conv::longBAS_MEM(texto, n);
+            } else if (tipo == L"BOO") {
+                valor = conv::booleanBAS_MEM(texto);
+            } else if (tipo == L"STR") {
+                valor = conv::stringBAS_MEM(texto, n, campo->strTipo());
+            } else {
+                box(L"Error en el tipo de la propiedad '" + propiedad + L"' del objeto '" + objeto + L"', el tipo '" +
+                        tipo + L"' no es tratable.",
+                    ui::mb::Information, L"Gestor de Conexiones SQL");
+                valor = Text();
+            }
+            g.AsignarValor(objeto, propiedad, std::move(valor), asCollection(p_MEM->at(objeto)));
+        } catch (...) {
+            reportCurrentFailure(L"BAS->MEM");
+            correcto = false;
+        }
+    }
+    return correcto;
+}
+
+void clsConexionTabla::DiseñoBaseDatos(const CollectionRef& p_Lista) const {
+    try {
+        auto entrada = Collection::create();
+        auto columnas = Collection::create();
+        entrada->add(Variant(strNombreSQL()), Text(L"TABLA"));
+        entrada->add(Variant(columnas), Text(L"CAMPOS"));
+        p_Lista->add(Variant(entrada));
+        for (const auto& campo : campos_) columnas->add(Variant(campo->strNombreSQL()));
+    } catch (...) {
+        reportCurrentFailure(L"Diseño Base Datos");
+    }
+}
+
+Text clsConexionTabla::strNombreCampoBas(const Text& p_StrObjeto, const Text& p_strPropiedad) const {
+    for (const auto& campo : campos_)
+        if (campo->strObjeto() == p_StrObjeto && campo->strPropiedad() == p_strPropiedad) return campo->strNombre();
+    return Text();
+}
+
+}  // namespace qm::statements

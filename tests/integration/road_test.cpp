@@ -1,0 +1,213 @@
+// Connect, load the entity and SQL managers, then INSERT, read back, UPDATE, read again, a
+// duplicate INSERT, DELETE and the design check, on the sample database. Every object is created
+// by name and called by member name, as a host does; no message box may appear on the way.
+#include <gtest/gtest.h>
+
+#include "common/collection.h"
+#include "common/testing.h"
+#include "platform/automation/registry.h"
+#include "platform/dao/dao.h"
+#include "platform/system/codepage.h"
+
+namespace qm {
+namespace {
+
+Variant call(const ObjectRef& o, const Text& name, Args& args) { return CallByName(o, name, CallKind::Method, args); }
+Variant call(const ObjectRef& o, const Text& name, Args&& args) { return CallByName(o, name, CallKind::Method, args); }
+
+std::vector<Text> prompts(const ui::ScriptedDesktop& d) {
+    std::vector<Text> v;
+    for (const auto& b : d.boxes()) v.push_back(b.title.value_or(L"") + L": " + b.prompt);
+    return v;
+}
+
+class Road : public ::testing::Test {
+protected:
+    void SetUp() override {
+        baseDatos = scratch.file(L"muestra.mdb");
+        dao::createDatabaseFromSqlFile(L"" QM47_SOURCE_DIR L"/examples/data/muestra.sql", baseDatos);
+        almacen = CreateObject(L"QM47_Storage.clsInterfazAlmacDAO36");
+        gestor = CreateObject(L"QM47_Entities.clsgestorObjetos");
+        sql = CreateObject(L"QM47_Statements.clsGestorConexSQL");
+        ASSERT_EQ(call(almacen, L"booConectar", {Variant(baseDatos), Variant(false), Variant(false)}), Variant(true));
+        Args a{Variant(almacen)};
+        ASSERT_EQ(call(gestor, L"booCargarGestorObjetos", a), Variant(true));
+        Args b{Variant(almacen)};
+        ASSERT_EQ(call(sql, L"booCargarConexiones", b), Variant(true));
+    }
+    void TearDown() override {
+        if (almacen) call(almacen, L"CerrarBD", {});
+        for (const Text& p : prompts(*desk)) ADD_FAILURE() << "message box: " << codepage::toUtf8(p);
+    }
+
+    CollectionRef instancia(const Text& entidad) {
+        auto c = Collection::create();
+        EXPECT_EQ(call(gestor, L"booCrearObjeto", {Variant(entidad), Variant(c)}), Variant(true));
+        return c;
+    }
+    void asignar(const CollectionRef& inst, const Text& entidad, const Text& propiedad, Variant valor) {
+        EXPECT_EQ(call(gestor, L"AsignarValor", {Variant(entidad), Variant(propiedad), std::move(valor), Variant(inst)}),
+                  Variant(true))
+            << codepage::toUtf8(propiedad);
+    }
+    CollectionRef colObjetos(const Text& entidad, const CollectionRef& inst) {
+        auto c = Collection::create();
+        c->add(Variant(inst), entidad);
+        return c;
+    }
+    // Generates one statement of a kind and runs it.
+    Text generarYEjecutar(const Text& miembro, const Text& conexion, const CollectionRef& datos,
+                          bool correcto = true) {
+        auto textos = Collection::create();
+        Args args{Variant(conexion), Variant(datos), Variant(gestor), Variant(textos)};
+        EXPECT_EQ(call(sql, miembro, args), Variant(true));
+        EXPECT_EQ(textos->Count(), 1);
+        if (textos->Count() != 1) return Text();
+        Text texto = textos->at(1).text();
+        EXPECT_EQ(call(almacen, L"booEjecutarSQL", {Variant(texto), Variant(true), Variant(false)}), Variant(correcto))
+            << codepage::toUtf8(texto);
+        return texto;
+    }
+    // Reads the rows of a one-table connection matching the conditions, as the grid controller
+    // does: a query instance carries the values, each row becomes a fresh instance.
+    std::vector<CollectionRef> leer(const Text& conexion, const Text& entidad,
+                                    const std::vector<std::tuple<Text, Text, Variant>>& condiciones,
+                                    Text* consulta = nullptr) {
+        CollectionRef filtro = instancia(entidad);
+        auto where = Collection::create();
+        for (const auto& [propiedad, operador, valor] : condiciones) {
+            asignar(filtro, entidad, propiedad, valor);
+            auto c = Collection::create();
+            c->add(Variant(propiedad), Text(L"PROPIEDAD"));
+            c->add(Variant(operador), Text(L"OPERADOR"));
+            c->add(valor, Text(L"VALOR"));
+            c->add(getProperty(sql, L"strNombreCampoBas", {Variant(conexion), Variant(entidad), Variant(propiedad)}),
+                   Text(L"CAMPO"));
+            where->add(Variant(c));
+        }
+        auto orden = Collection::create();
+        Args args{Variant(conexion), Variant(colObjetos(entidad, filtro)), Variant(orden), Variant(where),
+                  Variant(gestor), Variant(L"")};
+        EXPECT_EQ(call(sql, L"booGenerarCONSULTA", args), Variant(true));
+        if (consulta) *consulta = args[5].text();
+        auto filas = Collection::create();
+        Args leer{args[5], Variant(filas)};
+        EXPECT_EQ(call(almacen, L"booRecuperarDatosSQL", leer), Variant(true));
+        std::vector<CollectionRef> resultado;
+        for (const Variant& fila : *asCollection(leer[1])) {
+            CollectionRef nueva = instancia(entidad);
+            Args conv{Variant(conexion), fila, Variant(colObjetos(entidad, nueva)), Variant(gestor)};
+            EXPECT_EQ(call(sql, L"boobas_mem", conv), Variant(true));
+            resultado.push_back(nueva);
+        }
+        return resultado;
+    }
+    std::vector<CollectionRef> leerDeclaracion(int32_t ejercicio, const Text& nif) {
+        return leer(L"DECLARACIONES", L"DECLARACION",
+                    {{L"EJERCICIO", L"=", Variant(ejercicio)}, {L"NIF", L"=", Variant(nif)}});
+    }
+    static void mismosValores(const CollectionRef& esperado, const CollectionRef& leido) {
+        ASSERT_EQ(leido->Count(), esperado->Count());
+        for (int32_t i = 1; i <= esperado->Count(); ++i) {
+            const Text& clave = esperado->keyAt(i);
+            EXPECT_EQ(leido->at(clave), esperado->at(i)) << codepage::toUtf8(clave);
+        }
+    }
+
+    testing::ScopedDesktop desk;
+    testing::ScratchDir scratch;
+    Text baseDatos;
+    ObjectRef almacen, gestor, sql;
+};
+
+TEST_F(Road, InsertReadUpdateDuplicateDelete) {
+    const Text observaciones = L"Pensión del cónyuge: 'acuerdo' de 2019 (ñ, ü, ç, «€»)";
+    CollectionRef d = instancia(L"DECLARACION");
+    asignar(d, L"DECLARACION", L"EJERCICIO", Variant(int32_t{2024}));
+    asignar(d, L"DECLARACION", L"NIF", Variant(L"11223344B"));
+    asignar(d, L"DECLARACION", L"FECHA_PRESENTACION", Variant(L"28-06-2025"));
+    asignar(d, L"DECLARACION", L"RENDIMIENTOS_TRABAJO", Variant(Currency::fromUnits(412505000)));
+    asignar(d, L"DECLARACION", L"GASTOS_DEDUCIBLES", Variant(Currency::fromUnits(23000000)));
+    asignar(d, L"DECLARACION", L"RETENCIONES", Variant(Currency::fromUnits(68901200)));
+    asignar(d, L"DECLARACION", L"CUOTA_DIFERENCIAL", Variant(Currency::fromUnits(-12103500)));
+    asignar(d, L"DECLARACION", L"PORCENTAJE_DEDUCCION", Variant(Currency::fromUnits(150000)));
+    asignar(d, L"DECLARACION", L"TRIBUTACION_CONJUNTA", Variant(true));
+    asignar(d, L"DECLARACION", L"NUMERO_HIJOS", Variant(int32_t{3}));
+    asignar(d, L"DECLARACION", L"OBSERVACIONES", Variant(observaciones));
+    CollectionRef datos = colObjetos(L"DECLARACION", d);
+
+    Text insert = generarYEjecutar(L"booGenerarINSERT", L"DECLARACIONES", datos);
+    EXPECT_NE(insert.find(L"'Pensión del cónyuge: ''acuerdo'' de 2019 (ñ, ü, ç, «€»)'"), Text::npos);
+    EXPECT_NE(insert.find(L"'2025-06-28'"), Text::npos);
+    EXPECT_NE(insert.find(L"-1210.35"), Text::npos);
+
+    auto leidas = leerDeclaracion(2024, L"11223344b");  // NOCASE: the key in another case
+    ASSERT_EQ(leidas.size(), 1u);
+    mismosValores(d, leidas[0]);
+
+    asignar(d, L"DECLARACION", L"RETENCIONES", Variant(Currency::fromUnits(70000000)));
+    asignar(d, L"DECLARACION", L"TRIBUTACION_CONJUNTA", Variant(false));
+    asignar(d, L"DECLARACION", L"NUMERO_HIJOS", Variant(int32_t{0}));
+    asignar(d, L"DECLARACION", L"OBSERVACIONES", Variant(L"Rectificada; «O'Connor» dice: \"sí\""));
+    Text update = generarYEjecutar(L"booGenerarUPDATE", L"DECLARACIONES", datos);
+    EXPECT_NE(update.find(L" WHERE [EJERCICIO]=2024 AND [NIF]='11223344B'"), Text::npos) << codepage::toUtf8(update);
+    EXPECT_NE(update.find(L"[HIJOS]=NULL"), Text::npos);
+    leidas = leerDeclaracion(2024, L"11223344B");
+    ASSERT_EQ(leidas.size(), 1u);
+    mismosValores(d, leidas[0]);
+
+    generarYEjecutar(L"booGenerarINSERT", L"DECLARACIONES", datos, false);
+    EXPECT_EQ(getProperty(almacen, L"booClaveDuplicada"), Variant(true));
+
+    Text del = generarYEjecutar(L"booGenerarDELETE", L"DECLARACIONES", datos);
+    EXPECT_EQ(del, L"DELETE FROM [DECLARACIONES] WHERE [EJERCICIO]=2024 AND [NIF]='11223344B'");
+    EXPECT_EQ(getProperty(almacen, L"booClaveDuplicada"), Variant(false));
+    EXPECT_TRUE(leerDeclaracion(2024, L"11223344B").empty());
+    EXPECT_EQ(leerDeclaracion(2023, L"12345678Z").size(), 1u);  // the other rows stay
+}
+
+TEST_F(Road, BundledRowsReadWithQuotesAccentsAndLike) {
+    Text consulta;
+    auto filas = leer(L"DECLARANTES", L"DECLARANTE", {{L"NOMBRE", L"LIKE", Variant(L"O'DONNELL%")}}, &consulta);
+    EXPECT_NE(consulta.find(L" WHERE NOMBRE LIKE 'O''DONNELL%'"), Text::npos) << codepage::toUtf8(consulta);
+    ASSERT_EQ(filas.size(), 1u);
+    EXPECT_EQ(filas[0]->at(Text(L"NOMBRE")), Variant(L"O'DONNELL IBÁÑEZ, MARÍA JOSÉ"));
+    EXPECT_EQ(filas[0]->at(Text(L"MUNICIPIO")), Variant(L"Vitoria-Gasteiz"));
+    EXPECT_EQ(filas[0]->at(Text(L"CODIGO_POSTAL")), Variant(L"01008"));
+    EXPECT_EQ(filas[0]->at(Text(L"FECHA_NACIMIENTO")), Variant(L"02-11-1982"));
+
+    auto declaracion = leerDeclaracion(2023, L"12345678Z");
+    ASSERT_EQ(declaracion.size(), 1u);
+    const CollectionRef& d = declaracion[0];
+    EXPECT_EQ(d->at(Text(L"CUOTA_DIFERENCIAL")), Variant(Currency::fromUnits(-8453000)));
+    EXPECT_EQ(d->at(Text(L"NUMERO_HIJOS")), Variant(int32_t{2}));
+    EXPECT_EQ(d->at(Text(L"TRIBUTACION_CONJUNTA")), Variant(false));
+    EXPECT_EQ(d->at(Text(L"OBSERVACIONES")), Variant(L"Deducción por vivienda habitual: préstamo de 1998."));
+
+    // The instance's record-file texts, keyed by counter.
+    auto fic = Collection::create();
+    Args mac{Variant(d), Variant(L"DECLARACION"), Variant(fic)};
+    EXPECT_EQ(call(gestor, L"booObtenerMAC_FIC", mac), Variant(true));
+    EXPECT_EQ(fic->at(Text(L"K_1")), Variant(L"2023"));
+    EXPECT_EQ(fic->at(Text(L"K_5")), Variant(L"20240620"));
+    EXPECT_EQ(fic->at(Text(L"K_9")), Variant(L"-845.30"));
+}
+
+TEST_F(Road, DesignListValidatedByTheStorageObject) {
+    auto lista = Collection::create();
+    Args a{Variant(lista)};
+    call(sql, L"DiseñoBaseDatos", a);
+    ASSERT_EQ(lista->Count(), 2);
+    EXPECT_EQ(call(almacen, L"booValidarDiseñoBaseDatos", {Variant(lista)}), Variant(true));
+
+    // A column the database lacks is found out.
+    call(sql, L"DiseñoBaseDatos", a);
+    asCollection(asCollection(lista->at(2))->at(Text(L"CAMPOS")))->add(Variant(L"[NO_EXISTE]"));
+    EXPECT_EQ(call(almacen, L"booValidarDiseñoBaseDatos", {Variant(lista)}), Variant(false));
+    ASSERT_EQ(desk->boxes().size(), 1u);
+    EXPECT_NE(desk->boxes()[0].prompt.find(L"NO_EXISTE"), Text::npos);
+    desk->clear();
+}
+
+}  // namespace
+}  // namespace qm
