@@ -53,6 +53,7 @@ private:
     struct Slot {
         Variant value;
         Text key;
+        std::size_t hash = 0;
         bool hasKey = false;
     };
 
@@ -79,16 +80,25 @@ public:
     const_iterator end() const { return const_iterator(slots_.end()); }
 
 private:
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
     std::size_t slotOf(const Variant& index) const;  // index into slots_; raises 9 or 5
+    std::size_t findSlot(TextView key, std::size_t hash) const noexcept;  // npos when missing
     void insertAt(int32_t pos, Variant item, const Text* key);  // pos: 0-based, 0..Count
     void removeSlot(std::size_t slot);
-    void shiftIndices(std::size_t from, std::ptrdiff_t by);
+    void indexSlot(std::size_t slot);    // enters a keyed slot in the key table
+    void unindexSlot(std::size_t slot);  // takes it out again
+    void rebuildIndex();
+    void shiftTable(std::size_t from, int delta);  // slot indices from `from` on move by delta
 
     // Items stay in one vector (no allocation per item). Removing the first item only moves
-    // head_, so emptying a collection from the front stays linear; keys map to slot indices.
+    // head_, so emptying a collection from the front stays linear. Keys are found through an
+    // open-addressed table of slot indices (+1; 0 is free) with linear probing; each slot keeps
+    // its key's hash, so growing the table never hashes a key again.
     std::vector<Slot> slots_;
     std::size_t head_ = 0;
-    std::unordered_map<Text, std::size_t, NoCaseHash, NoCaseEqual> byKey_;
+    std::vector<uint32_t> table_;
+    std::size_t keyed_ = 0;
 };
 
 // The collection held in a value, or error 13 (91 for Nothing).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace qm {
@@ -80,6 +81,69 @@ TEST(Collection, ReferenceSemanticsAndByName) {
     EXPECT_EQ(callMethod(o, L"Count"), Variant(int32_t{1}));
     callMethod(o, L"Remove", {Variant(int32_t{1})});
     EXPECT_TRUE(c->empty());
+}
+
+// Random adds (at the end, before, after), removals (first, last, middle, by key) and look-ups
+// checked against a plain list, so the key table stays right through every kind of change.
+TEST(Collection, AgreesWithAPlainListThroughRandomChanges) {
+    struct Item {
+        Text key;
+        int32_t value;
+    };
+    std::vector<Item> model;
+    Collection c;
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFFFF; };
+    int32_t counter = 0;
+    for (int step = 0; step < 20000; ++step) {
+        uint32_t op = next() % 10;
+        int32_t n = static_cast<int32_t>(model.size());
+        if (op < 4 || n == 0) {
+            Text key = next() % 3 ? L"Clave_" + std::to_wstring(next() % 5000) : Text();
+            bool dup = !key.empty() && std::any_of(model.begin(), model.end(), [&](const Item& i) { return equalsNoCase(i.key, key); });
+            int32_t v = ++counter;
+            std::size_t pos = model.size();
+            Variant k = key.empty() ? Variant() : Variant(toUpper(key));
+            try {
+                if (op == 1 && n > 0) {
+                    pos = next() % n;
+                    c.Add(Variant(v), k, Variant(static_cast<int32_t>(pos + 1)));
+                } else if (op == 2 && n > 0) {
+                    pos = next() % n + 1;
+                    c.Add(Variant(v), k, Variant(), Variant(static_cast<int32_t>(pos)));
+                } else {
+                    c.Add(Variant(v), k);
+                }
+                ASSERT_FALSE(dup);
+                model.insert(model.begin() + static_cast<std::ptrdiff_t>(pos), Item{key, v});
+            } catch (const AutomationError& e) {
+                ASSERT_TRUE(dup);
+                ASSERT_EQ(e.number(), err::DuplicateKey);
+            }
+        } else if (op < 7) {
+            std::size_t pos = op == 4 ? 0 : (op == 5 ? model.size() - 1 : next() % model.size());
+            c.Remove(Variant(static_cast<int32_t>(pos + 1)));
+            model.erase(model.begin() + static_cast<std::ptrdiff_t>(pos));
+        } else if (op == 7) {
+            std::size_t pos = next() % model.size();
+            if (model[pos].key.empty()) continue;
+            c.Remove(Variant(toLower(model[pos].key)));
+            model.erase(model.begin() + static_cast<std::ptrdiff_t>(pos));
+        } else {
+            std::size_t pos = next() % model.size();
+            ASSERT_EQ(c.at(static_cast<int32_t>(pos + 1)), Variant(model[pos].value));
+            if (!model[pos].key.empty()) ASSERT_EQ(c.at(model[pos].key), Variant(model[pos].value));
+        }
+        ASSERT_EQ(c.Count(), static_cast<int32_t>(model.size()));
+    }
+    int32_t i = 1;
+    for (const auto& item : model) {
+        EXPECT_EQ(c.at(i), Variant(item.value));
+        EXPECT_EQ(c.keyAt(i), item.key.empty() ? Text() : toUpper(item.key));
+        if (!item.key.empty()) EXPECT_EQ(c.at(item.key), Variant(item.value));
+        ++i;
+    }
+    EXPECT_FALSE(c.contains(L"Clave_999999"));
 }
 
 }  // namespace

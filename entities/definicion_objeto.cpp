@@ -149,6 +149,7 @@ bool clsDefinicionObjeto::booCrearObjeto(const CollectionRef& p_Objeto) {
             objeto = &coleccion(p_Objeto);
             propiedades = &coleccion(Propiedades);
             objeto->clear();
+            objeto->reserve(static_cast<std::size_t>(propiedades->Count()));
         }))
         return false;
     for (const Variant& item : *propiedades) {

@@ -1,5 +1,7 @@
 #include "platform/system/text.h"
 
+#include <cstdint>
+
 namespace qm {
 
 Text toUpper(TextView s) {
@@ -32,13 +34,21 @@ bool equalsNoCase(TextView a, TextView b) noexcept {
 }
 
 std::size_t NoCaseHash::operator()(TextView s) const noexcept {
-    // FNV-1a over the folded characters.
-    std::size_t h = 1469598103934665603ull;
-    for (wchar_t c : s) {
-        h ^= static_cast<std::size_t>(foldUpper(c));
-        h *= 1099511628211ull;
+    // Two folded characters per multiply: keys are hashed on every add and look-up.
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
+    std::size_t i = 0, n = s.size();
+    for (; i + 1 < n; i += 2) {
+        uint64_t w = static_cast<uint32_t>(foldUpper(s[i])) | (static_cast<uint64_t>(static_cast<uint32_t>(foldUpper(s[i + 1]))) << 32);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 29;
     }
-    return h;
+    if (i < n) {
+        h = (h ^ static_cast<uint32_t>(foldUpper(s[i]))) * 0xFF51AFD7ED558CCDull;
+    }
+    h ^= h >> 32;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 29;
+    return static_cast<std::size_t>(h);
 }
 
 Text trimBlanks(TextView s) { return trimRightBlanks(trimLeftBlanks(s)); }
