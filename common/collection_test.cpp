@@ -2,20 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "common/testing.h"
+
 #include <algorithm>
 #include <functional>
 
 namespace qm {
 namespace {
 
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AutomationError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testing::errorOf;
 
 Text joined(const Collection& c) {
     Text s;

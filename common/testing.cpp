@@ -6,10 +6,20 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/automation/error.h"
 #include "platform/system/codepage.h"
 #include "platform/system/files.h"
 
 namespace qm::testing {
+
+int32_t errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const AutomationError& e) {
+        return e.number();
+    }
+    return 0;
+}
 
 ScopedDesktop::ScopedDesktop() : scripted_(std::make_shared<ui::ScriptedDesktop>()) {
     previous_ = ui::setDesktop(scripted_);

@@ -1,6 +1,8 @@
 #pragma once
 // Test support: a scripted desktop installed for the life of a scope, and scratch folders.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/system/text.h"
@@ -23,6 +25,9 @@ private:
     std::shared_ptr<ui::ScriptedDesktop> scripted_;
     std::shared_ptr<ui::DesktopService> previous_;
 };
+
+// The error number a call raises, or 0 when it raises none.
+int32_t errorOf(const std::function<void()>& f);
 
 // A fresh empty folder under the temporary folder, removed with its contents on destruction.
 class ScratchDir {

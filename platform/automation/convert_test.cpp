@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/testing.h"
+
 #include <cmath>
 #include <functional>
 
@@ -12,14 +14,7 @@
 namespace qm {
 namespace {
 
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AutomationError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testing::errorOf;
 
 TEST(Convert, WholeNumbersRoundHalvesToEven) {
     struct Case {

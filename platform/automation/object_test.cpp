@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/testing.h"
+
 #include "common/collection.h"
 #include "platform/automation/convert.h"
 
@@ -39,14 +41,7 @@ public:
     int32_t widths[3] = {100, 200, 300};
 };
 
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AutomationError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testing::errorOf;
 
 TEST(ByName, MethodsWithConversionsAndDefaults) {
     ObjectRef o = std::make_shared<clsMuestra>();

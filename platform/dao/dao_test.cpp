@@ -17,14 +17,7 @@ bool exists(const Text& path) {
     return ::stat(codepage::toUtf8(path).c_str(), &st) == 0;
 }
 
-int32_t errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const AutomationError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testing::errorOf;
 
 const char* kSchema = R"sql(
 CREATE TABLE T (ID INTEGER PRIMARY KEY, NOMBRE TEXT COLLATE NOCASE UNIQUE, IMPORTE REAL, NOTA TEXT NOT NULL DEFAULT '');
