@@ -1,0 +1,2 @@
+# Record layouts: generating and taking apart records against plain loops.
+qm47_benchmark(qm47_bench_layouts SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/layouts_bench.cpp LIBS qm47_layouts_core)

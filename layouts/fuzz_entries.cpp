@@ -1,0 +1,148 @@
+#include "layouts/fuzz_entries.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "layouts/procesador_ficheros.h"
+#include "platform/automation/convert.h"
+#include "platform/system/codepage.h"
+#include "platform/system/files.h"
+#include "platform/ui/desktop.h"
+
+#ifndef QM47_TESTDATA_DIR
+#error "QM47_TESTDATA_DIR names the folder of the fixture layouts"
+#endif
+
+namespace qm::layouts::fuzz {
+
+namespace {
+
+// Answers every box with its default button and keeps nothing.
+class SilentDesktop : public ui::DesktopService {
+public:
+    int messageBox(const ui::MessageBox& box) override { return box.defaultResult(); }
+};
+
+class SilentScope {
+public:
+    SilentScope() : previous_(ui::setDesktop(std::make_shared<SilentDesktop>())) {}
+    ~SilentScope() { ui::setDesktop(previous_); }
+
+private:
+    std::shared_ptr<ui::DesktopService> previous_;
+};
+
+Text scratch(const wchar_t* name) {
+    return sys::joinPath(sys::tempDirectory(), L"qm47_fuzz_" + std::to_wstring(::getpid()) + L"_" + name);
+}
+
+// The scratch files of this process, removed when it ends.
+struct Borrador {
+    Text origen = scratch(L"formatos.txt"), copia = scratch(L"copia.txt");
+    ~Borrador() {
+        std::remove(sys::nativePath(origen).c_str());
+        std::remove(sys::nativePath(copia).c_str());
+    }
+};
+
+// The definition rows of every layout as texts, leaving out the viewer type (not written).
+std::vector<Text> filas(clsProcesadorFicheros& p) {
+    std::vector<Text> r;
+    for (int16_t i = 1; i <= p.colFormatos().Count(); ++i) {
+        auto datos = Collection::create();
+        p.ObtenerDatosFormato(CStr(p.strNombreFormato(i)), datos);
+        for (const Variant& fila : *datos) {
+            const auto& c = *asCollection(fila);
+            Text t;
+            for (int32_t k = 1; k <= c.Count() && k <= 12; ++k) t += CStr(c.at(k)) + L"\x1f";
+            r.push_back(t);
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+bool cargarFormatos(const uint8_t* data, std::size_t size) {
+    SilentScope silent;
+    static const Borrador ficheros;
+    const Text& origen = ficheros.origen;
+    const Text& copia = ficheros.copia;
+    {
+        std::ofstream out(sys::nativePath(origen), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    clsProcesadorFicheros p;
+    if (!p.booFormatos_Cargar(origen)) return true;
+    if (!p.booFormatos_Guardar(copia)) return true;
+    clsProcesadorFicheros q;
+    if (!q.booFormatos_Cargar(copia)) return false;
+    // Definition rows list every table row: compare them while they stay few.
+    int64_t numero = 0;
+    for (const Variant& v : p.colFormatos()) {
+        for (const Variant& item : static_cast<const ClsFormato&>(objeto(v)).colCamposFormato()) {
+            const auto& e = elemento(item);
+            numero += e.esTabla() ? static_cast<const clsTabla&>(e).lngFilas() * int64_t{static_cast<const clsTabla&>(e).lngCampos()} : 1;
+        }
+    }
+    if (numero > 5000) return q.colFormatos().Count() == p.colFormatos().Count();
+    return filas(p) == filas(q);
+}
+
+bool descomponerRegistro(const uint8_t* data, std::size_t size) {
+    SilentScope silent;
+    static clsProcesadorFicheros* p = [] {
+        auto* proc = new clsProcesadorFicheros;
+        proc->booFormatos_Cargar(QM47_TESTDATA_DIR L"/formatos.txt");
+        return proc;
+    }();
+    const Text registro = codepage::fromCp1252(std::string_view(reinterpret_cast<const char*>(data), size));
+    auto datos = Collection::create();
+    Text formato;
+    p->booFTO_COL(registro, datos);
+    p->booFTO_MAP(registro, datos);
+    p->booFTO_MAO(registro, datos, formato);
+    auto mao = datos;
+    datos = Collection::create();
+    p->booFTO_CamposValoresCOL(registro, datos, formato);
+    auto lista = Collection::create();
+    if (!formato.empty()) p->booLstbox_Maestro_For(formato, mao, lista);
+
+    bool ok = true;
+    for (int16_t i = 1; i <= p->colFormatos().Count(); ++i) {
+        Text nombre = CStr(p->strNombreFormato(i));
+        auto mac = Collection::create();
+        p->booFTO_MAC(registro, mac, nombre);
+        // Whatever came out builds a record of the layout's length, or none at all.
+        Text nuevo = p->strMAC_FTO(nombre, mac);
+        if (!nuevo.empty() && static_cast<int64_t>(nuevo.size()) != p->formato(nombre)->lnglongitud()) ok = false;
+        auto col = Collection::create();
+        p->booFTO_COL(registro, col);
+        Text deCol = p->strCOL_FTO(nombre, col);
+        if (!deCol.empty() && static_cast<int64_t>(deCol.size()) != p->formato(nombre)->lnglongitud()) ok = false;
+    }
+    Text vacio;
+    for (const wchar_t* campo : {L"TIPO", L"BASE", L"TIPO_IVA", L"CUOTA", L"AJUSTE", L"AÑO", L"TOTAL"}) {
+        p->strFTO_ExtraerCampo(registro, campo, L"", 0, vacio);
+        p->lngFTO_ExtraerCampo(registro, campo, L"", 0);
+        p->booFTO_ExtraerCampo(registro, campo, L"", 0);
+        p->curFTO_ExtraerCampo(registro, campo, L"", 0, Currency::fromWhole(1));
+        p->curFTO_ExtraerCampoDecimal(registro, campo, L"", 0);
+        Text copia = registro;
+        p->booFTO_AsignarValor(copia, registro.substr(0, 12), campo, L"", 0);
+    }
+    for (int16_t fila : {int16_t{0}, int16_t{1}, int16_t{3}, int16_t{200}}) {
+        p->strFTO_ExtraerCampo(registro, L"CONCEPTO", L"LINEAS", fila, vacio);
+        Text copia = registro;
+        p->booFTO_AsignarValor(copia, L"12", L"CANTIDAD", L"LINEAS", fila);
+    }
+    auto partes = Collection::create();
+    p->booFSP_COL(registro, partes, L"|", 14);
+    return ok;
+}
+
+}  // namespace qm::layouts::fuzz

@@ -1,0 +1,799 @@
+#include "layouts/procesador_ficheros.h"
+
+#include <limits>
+
+#include "common/failure.h"
+#include "common/text.h"
+#include "platform/automation/convert.h"
+#include "platform/system/files.h"
+
+namespace qm::layouts {
+
+namespace {
+
+constexpr int kInfo = ui::mb::Information;
+
+Text texto(const Variant& v) { return v.isText() ? v.text() : CStr(v); }
+
+Text noCargada(const Text& tabla) {
+    return L"La tabla" + tabla + L"no ha sido cargado correctamente";
+}
+
+}  // namespace
+
+void clsProcesadorFicheros::describe(Members<clsProcesadorFicheros>& m) {
+    using P = clsProcesadorFicheros;
+    const Variant sinFormato{Text()};
+    m.field(L"strSeparador", &P::strSeparador)
+        .get(L"strNombreFormato", &P::strNombreFormato)
+        .method(L"lngLongitudCampo", &P::lngLongitudCampo)
+        .method(L"lngContadorCampo", &P::lngContadorCampo)
+        .method(L"strCUR_FIC", &P::strCUR_FIC)
+        .method(L"strLNG_FIC", &P::strLNG_FIC)
+        .method(L"strBOO_FIC_SN", &P::strBOO_FIC_SN)
+        .method(L"strBOO_FIC_X", &P::strBOO_FIC_X)
+        .method(L"booFormatos_Cargar", &P::booFormatos_Cargar)
+        .method(L"booTratarFicheroFor", &P::booTratarFicheroFor)
+        .method(L"booFicheroFor_GuardarCambios", &P::booFicheroFor_GuardarCambios)
+        .method(L"booFicheroFor_Guardar", &P::booFicheroFor_Guardar)
+        .method(L"booFormatos_Guardar", &P::booFormatos_Guardar)
+        .method(L"booAgregarFormato", &P::booAgregarFormato)
+        .method(L"booBorrarFormato", &P::booBorrarFormato)
+        .method(L"booModificarFormato", &P::booModificarFormato)
+        .method(L"ColeccionFormato", &P::ColeccionFormato)
+        .method(L"TratarFicheroDatos", &P::TratarFicheroDatos)
+        .method(L"booDescomponerRegistroDatos", &P::booDescomponerRegistroDatos)
+        .method(L"booFTO_COL", &P::booFTO_COL)
+        .method(L"booFTO_CamposValoresCOL", &P::booFTO_CamposValoresCOL, {sinFormato})
+        .method(L"booLstbox_Maestro_For", &P::booLstbox_Maestro_For)
+        .method(L"booFTO_MAO", &P::booFTO_MAO)
+        .method(L"booFTO_MAC", &P::booFTO_MAC)
+        .method(L"booFTO_MAP", &P::booFTO_MAP)
+        .method(L"strFTO_ExtraerCampo", &P::strFTO_ExtraerCampo, {sinFormato})
+        .method(L"booFTO_AsignarValor", &P::booFTO_AsignarValor)
+        .method(L"lngNumFilasTabla", &P::lngNumFilasTabla)
+        .method(L"lngFTO_ExtraerCampo", &P::lngFTO_ExtraerCampo)
+        .method(L"booFTO_ExtraerCampo", &P::booFTO_ExtraerCampo)
+        .method(L"curFTO_ExtraerCampo", &P::curFTO_ExtraerCampo)
+        .method(L"curFTO_ExtraerCampoDecimal", &P::curFTO_ExtraerCampoDecimal)
+        .method(L"strGenerarRegistro", &P::strGenerarRegistro)
+        .method(L"strMAO_FTO", &P::strMAO_FTO)
+        .method(L"strMAC_FTO", &P::strMAC_FTO)
+        .method(L"strCOL_FTO", &P::strCOL_FTO)
+        .method(L"booDescomponerRegistro", &P::booDescomponerRegistro)
+        .method(L"booFSP_COL", &P::booFSP_COL)
+        .method(L"booGenerarFichero", &P::booGenerarFichero)
+        .method(L"booCOL_FTX", &P::booCOL_FTX)
+        .method(L"ListaTiposDeCampo", &P::ListaTiposDeCampo)
+        .method(L"booValidarCampo", &P::booValidarCampo)
+        .method(L"ObtenerDatosFormato", &P::ObtenerDatosFormato);
+}
+
+clsProcesadorFicheros::clsProcesadorFicheros() {
+    try {
+        formatos_ = Collection::create();
+    } catch (...) {
+        reportCurrentFailure(L"Initialize Procesador");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The set of layouts
+
+const ClsFormato* clsProcesadorFicheros::formato(const Text& nombre) const {
+    const Variant* v = formatos_->find(nombre);
+    return v ? &static_cast<const ClsFormato&>(objeto(*v)) : nullptr;
+}
+
+const ClsFormato& clsProcesadorFicheros::formatoExistente(const Text& nombre) const {
+    return static_cast<const ClsFormato&>(*formatos_->at(nombre).object());
+}
+
+ClsFormato& clsProcesadorFicheros::ultimoFormato() {
+    return static_cast<ClsFormato&>(*formatos_->at(formatos_->Count()).object());
+}
+
+const ClsFormato* clsProcesadorFicheros::identificar(TextView registro) const {
+    for (const Variant& v : *formatos_) {
+        const auto& f = static_cast<const ClsFormato&>(objeto(v));
+        if (f.booIdentificarRegistro(registro)) return &f;
+    }
+    return nullptr;
+}
+
+Variant clsProcesadorFicheros::strNombreFormato(int16_t p_intFormato) {
+    if (p_intFormato < 1 || p_intFormato > formatos_->Count()) return Variant();
+    return Variant(static_cast<const ClsFormato&>(*formatos_->at(p_intFormato).object()).strNombre());
+}
+
+int32_t clsProcesadorFicheros::lngLongitudCampo(const Text& p_strFormato, const Text& p_strTabla,
+                                                const Text& p_strCampo) {
+    const ClsFormato* f = nullptr;
+    if (!step(L"Longitud Campo", [&] { f = &formatoExistente(p_strFormato); })) return 0;
+    return f->lngLongitudCampo(p_strTabla, p_strCampo);
+}
+
+int32_t clsProcesadorFicheros::lngContadorCampo(const Text& p_strFormato, const Text& p_strCampo) {
+    const ClsFormato* f = nullptr;
+    if (!step(L"Contador Campo", [&] { f = &formatoExistente(p_strFormato); })) return 0;
+    return f->lngContadorCampo(p_strCampo);
+}
+
+bool clsProcesadorFicheros::booAgregarFormato(const Text& p_strFormato) {
+    // A name of blanks only would be stored as "", which the definition file cannot carry.
+    if (trimBlanks(p_strFormato).empty()) return false;
+    auto f = std::make_shared<ClsFormato>();
+    f->strNombre(p_strFormato);
+    try {
+        formatos_->add(Variant(f), f->strNombre());
+        return true;
+    } catch (const AutomationError& e) {
+        box(e.number() == err::DuplicateKey ? Text(L"Ya hay un formato con el mismo código") : errorDescription(e.number()),
+            kInfo, L"Error del Formato");
+        return false;
+    } catch (...) {
+        reportCurrentFailure(L"Error del Formato");
+        return false;
+    }
+}
+
+bool clsProcesadorFicheros::booBorrarFormato(const Text& p_strFormato) {
+    if (!formatos_->contains(p_strFormato)) {
+        box(L"No existe " + p_strFormato + L"' en la Colección de Formatos", kInfo, L"Error del Formato");
+        return false;
+    }
+    return step(L"Error del Formato", [&] { formatos_->Remove(Variant(p_strFormato)); });
+}
+
+bool clsProcesadorFicheros::booModificarFormato(const Text& p_strViejo, const Text& p_strNuevo) {
+    try {
+        const Variant f = formatos_->at(p_strViejo);
+        const Text nuevo = toUpper(trimBlanks(p_strNuevo));
+        if (nuevo.empty()) raise(err::InvalidCall);
+        formatos_->Add(f, Variant(nuevo), Variant(p_strViejo));
+        formatos_->Remove(Variant(p_strViejo));
+        static_cast<ClsFormato&>(objeto(f)).strNombre(nuevo);
+        return true;
+    } catch (...) {
+        reportCurrentFailure(L"Modificar Formato");
+        box(L"El Formato " + p_strNuevo + L" definido existe", kInfo, L"Error del Formato");
+        return false;
+    }
+}
+
+void clsProcesadorFicheros::ColeccionFormato(CollectionRef p_Datos) {
+    step(L"Formatos", [&] {
+        Collection& d = coleccion(p_Datos);
+        vaciar(d);
+        for (const Variant& v : *formatos_) d.add(Variant(static_cast<const ClsFormato&>(objeto(v)).strNombre()));
+    });
+}
+
+Variant clsProcesadorFicheros::ObtenerDatosFormato(const Text& p_strFormato, CollectionRef p_Datos) {
+    step(L"Obtener Datos Formato", [&] { formatoExistente(p_strFormato).ObtenerDatosFormato(coleccion(p_Datos)); });
+    return Variant();
+}
+
+bool clsProcesadorFicheros::booValidarCampo(CollectionRef p_Datos, CollectionRef p_Errores, const Text& p_strCampo) {
+    try {
+        const Variant* nombre = coleccion(p_Datos).find(L"FOR_NOM");
+        if (!nombre) return false;
+        const ClsFormato* f = formato(texto(*nombre));
+        if (!f) return false;
+        return f->booValidarCampo(*p_Datos, coleccion(p_Errores), p_strCampo);
+    } catch (...) {
+        return false;
+    }
+}
+
+void clsProcesadorFicheros::ListaTiposDeCampo(CollectionRef p_Col) {
+    quietStep([&] { ClsCampo::ObtenerListaTipos(coleccion(p_Col)); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Encoders
+
+Text clsProcesadorFicheros::strCUR_FIC(Currency p_curValor, int16_t p_intDecimal, const Text& p_strSeparadorDecimales,
+                                       bool) {
+    try {
+        if (p_intDecimal < 0) raise(err::InvalidCall);
+        const bool negativo = p_curValor.units < 0;
+        const uint64_t a = negativo ? 0ull - static_cast<uint64_t>(p_curValor.units)
+                                    : static_cast<uint64_t>(p_curValor.units);
+        Text enteros, decimales;
+        if (p_intDecimal >= 4) {
+            enteros = std::to_wstring(a / 10000);
+            Text d = std::to_wstring(a % 10000);
+            decimales = Text(4 - d.size(), L'0') + d + Text(static_cast<std::size_t>(p_intDecimal - 4), L'0');
+        } else {
+            uint64_t div = 1, escala = 1;
+            for (int i = 0; i < 4 - p_intDecimal; ++i) div *= 10;
+            for (int i = 0; i < p_intDecimal; ++i) escala *= 10;
+            const uint64_t q = a / div + ((a % div) * 2 >= div ? 1 : 0);  // halves away from zero
+            enteros = std::to_wstring(q / escala);
+            if (p_intDecimal > 0) {
+                Text d = std::to_wstring(q % escala);
+                decimales = Text(static_cast<std::size_t>(p_intDecimal) - d.size(), L'0') + d;
+            }
+        }
+        // The regional decimal mark, replaced by the separator asked for.
+        Text t = enteros + L"," + decimales;
+        if (!p_strSeparadorDecimales.empty()) t[enteros.size()] = p_strSeparadorDecimales[0];
+        // A value that rounds to zero is written without a sign.
+        bool cero = enteros.find_first_not_of(L'0') == Text::npos && decimales.find_first_not_of(L'0') == Text::npos;
+        if (negativo && !cero) t.insert(t.begin(), L'-');
+        return t;
+    } catch (...) {
+        reportCurrentFailure(L"strCUR_FIC");
+        return Text();
+    }
+}
+
+Text clsProcesadorFicheros::strLNG_FIC(int32_t p_lngValor) { return std::to_wstring(p_lngValor); }
+Text clsProcesadorFicheros::strBOO_FIC_SN(bool p_booValor) { return p_booValor ? L"S" : L"N"; }
+Text clsProcesadorFicheros::strBOO_FIC_X(bool p_booValor) { return p_booValor ? L"X" : L" "; }
+
+// ---------------------------------------------------------------------------------------------
+// The layout definition file
+
+bool clsProcesadorFicheros::booFormatos_Cargar(const Text& p_strFichero) {
+    ficheroCargado_.clear();
+    vaciar(*formatos_);
+    std::vector<Text> lineas;
+    try {
+        lineas = sys::readTextLines(p_strFichero);
+    } catch (...) {
+        reportCurrentFailure(L"Carga Formatos");
+        return false;
+    }
+    if (!cargarLineas(lineas)) return false;
+    ficheroCargado_ = p_strFichero;
+    return true;
+}
+
+// Builds the layouts from the lines of a definition file. Every line that cannot be taken
+// whole (a repeated name, a length that is no number, a field a table does not expect, a table
+// left short) fails the load: the layouts would otherwise have later positions shifted.
+bool clsProcesadorFicheros::cargarLineas(const std::vector<Text>& lineas) {
+    auto items = Collection::create();
+    Text tablaAbierta;
+    bool fallo = false;
+    int32_t numero = 0;
+    for (const Text& linea : lineas) {
+        ++numero;
+        try {
+            if (trimBlanks(linea).empty()) continue;
+            if (!booDescomponerRegistro(linea, items, strSeparador, 14)) {
+                fallo = true;
+                break;
+            }
+            const Text item1 = texto(items->at(1));
+            if (item1.empty()) continue;
+            if (formatos_->empty() || toUpper(trimBlanks(item1)) != ultimoFormato().strNombre()) {
+                if (!tablaAbierta.empty()) {
+                    box(noCargada(tablaAbierta), kInfo, L"Preocesador Ficheros");
+                    tablaAbierta.clear();
+                    fallo = true;
+                    break;
+                }
+                if (!booAgregarFormato(item1)) {
+                    fallo = true;
+                    break;
+                }
+            }
+            ClsFormato& f = ultimoFormato();
+            if (toUpper(trimBlanks(texto(items->at(2)))) == L"TAB") {
+                if (!tablaAbierta.empty()) {
+                    box(noCargada(tablaAbierta), kInfo, L"Procesador Ficheros");
+                    fallo = true;
+                    break;
+                }
+                auto t = std::make_shared<clsTabla>();
+                if (!t->AsignarPropiedades(*items)) {
+                    fallo = true;
+                    break;
+                }
+                const Text filas = texto(items->at(4));
+                if (!ClsCampo::booSoloDigitos(filas) || filas.size() > 5 || t->lngFilas() > clsTabla::kMaxFilas) {
+                    box(L"El número de filas '" + filas + L"' de la tabla '" + t->strNombre() + L"' no es válido",
+                        kInfo, L"Carga Formatos");
+                    fallo = true;
+                    break;
+                }
+                if (t->strNombre().empty()) {
+                    box(L"Falta el nombre de la tabla en la línea " + std::to_wstring(numero), kInfo, L"Carga Formatos");
+                    fallo = true;
+                    break;
+                }
+                if (!f.AgregarTabla(t)) {
+                    fallo = true;
+                    break;
+                }
+                tablaAbierta = t->strNombre();
+                continue;
+            }
+            const Text longitud = texto(items->at(5));
+            if (longitud.empty() || !ClsCampo::booSoloDigitos(longitud)) {
+                box(L"CPO_LON - Dato no Numérico", kInfo, L"Carga Formatos");
+                fallo = true;
+                break;
+            }
+            bool completo = true;
+            if (tablaAbierta.empty()) {
+                if (!f.booAgregarCampo(*items, false, nullptr, &completo) || !completo) {
+                    fallo = true;
+                    break;
+                }
+            } else {
+                int16_t restantes = 1;
+                if (!f.AgregarCampoTabla(tablaAbierta, *items, restantes, &completo) || !completo) {
+                    fallo = true;
+                    break;
+                }
+                if (restantes == 0) tablaAbierta.clear();
+            }
+        } catch (...) {
+            reportCurrentFailure(L"Carga Formatos");
+            fallo = true;
+            break;
+        }
+    }
+    if (!fallo && !tablaAbierta.empty()) {
+        box(noCargada(tablaAbierta), kInfo, L"Procesador Ficheros");
+        fallo = true;
+    }
+    if (!fallo) {
+        for (const Variant& v : *formatos_) {
+            if (!static_cast<ClsFormato&>(objeto(v)).booAgregar_LngIni_Campos()) {
+                fallo = true;
+                break;
+            }
+        }
+    }
+    return !fallo;
+}
+
+bool clsProcesadorFicheros::booTratarFicheroFor(const Text& p_strFichero) {
+    if (p_strFichero.empty()) {
+        box(L"No se pueden abrir el fichero '" + p_strFichero + L" ' nombre Vacío", kInfo, L"Guardar Cambios");
+        return false;
+    }
+    return booFormatos_Cargar(p_strFichero);
+}
+
+bool clsProcesadorFicheros::booFicheroFor_GuardarCambios() {
+    if (ficheroCargado_.empty()) {
+        box(L"No se pueden guardar los cambios si no se ha cargado previamente el formato", kInfo, L"Guardar Cambios");
+        return false;
+    }
+    return booFicheroFor_Guardar(ficheroCargado_);
+}
+
+bool clsProcesadorFicheros::booFicheroFor_Guardar(const Text& p_strFichero) {
+    if (p_strFichero.empty()) {
+        box(L"No se pueden abrir el fichero '" + p_strFichero + L" ' nombre Vacío", kInfo, L"Guardar Cambios");
+        return false;
+    }
+    return booFormatos_Guardar(p_strFichero);
+}
+
+bool clsProcesadorFicheros::booFormatos_Guardar(const Text& p_strFichero) {
+    try {
+        // The reader splits at one character and trims blanks around items: any other
+        // separator would write a file that does not read back.
+        const Text& sep = strSeparador;
+        if (sep.size() != 1 || sep[0] == L' ' || sep[0] == 9 || sep[0] == 10 || sep[0] == 13) {
+            box(L"El separador '" + sep + L"' no permite guardar los formatos", kInfo, L"Guardar Formatos");
+            return false;
+        }
+        auto lineas = Collection::create();
+        for (const Variant& v : *formatos_)
+            if (!static_cast<const ClsFormato&>(objeto(v)).booFicheroFormato(sep, *lineas)) return false;
+        return booGenerarFichero(p_strFichero, lineas);
+    } catch (...) {
+        reportCurrentFailure(L"Guardar Formatos");
+        return false;
+    }
+}
+
+bool clsProcesadorFicheros::booFSP_COL(const Text& p_strRegistro, CollectionRef p_Datos, const Text& p_strSeparador,
+                                       int16_t p_intCampos) {
+    bool ok = true;
+    Collection* d = nullptr;
+    try {
+        d = &coleccion(p_Datos);
+        vaciar(*d);
+    } catch (...) {
+        reportCurrentFailure(L"FSP_COL");
+        return false;
+    }
+    Text actual;
+    try {
+        for (std::size_t i = 0; i < p_strRegistro.size(); ++i) {
+            // Character positions are 16-bit.
+            if (i >= static_cast<std::size_t>(std::numeric_limits<int16_t>::max())) raise(err::Overflow);
+            const wchar_t c = p_strRegistro[i];
+            const bool control = c == 9 || c == 10 || c == 13;
+            // A dropped character reads as "", which an empty separator matches.
+            const bool separa = control ? p_strSeparador.empty() : (p_strSeparador.size() == 1 && c == p_strSeparador[0]);
+            if (separa) {
+                d->add(Variant(trimBlanks(actual)));
+                actual.clear();
+            } else if (!control) {
+                actual.push_back(c);
+            }
+        }
+    } catch (...) {
+        reportCurrentFailure(L"FSP_COL");
+        ok = false;
+    }
+    try {
+        if (!actual.empty()) d->add(Variant(trimBlanks(actual)));
+        while (p_intCampos > 0 && d->Count() < p_intCampos) d->add(Variant(Text()));
+    } catch (...) {
+        reportCurrentFailure(L"FSP_COL");
+        ok = false;
+    }
+    return ok;
+}
+
+bool clsProcesadorFicheros::booDescomponerRegistro(const Text& p_strRegistro, CollectionRef p_Datos,
+                                                   const Text& p_strSeparador, int16_t p_intCampos) {
+    try {
+        return booFSP_COL(p_strRegistro, std::move(p_Datos), p_strSeparador, p_intCampos);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool clsProcesadorFicheros::booCOL_FTX(const Text& p_strFichero, CollectionRef p_Datos) {
+    constexpr int kEstilo = ui::mb::AbortRetryIgnore;
+    bool ok = true;
+    std::vector<Text> lineas;
+    try {
+        const Collection& d = coleccion(p_Datos);
+        lineas.reserve(static_cast<std::size_t>(d.Count()));
+        int32_t n = 0;
+        for (const Variant& v : d) {
+            ++n;
+            try {
+                Text t = texto(v);
+                // A line break inside an item would read back as two lines.
+                if (t.find_first_of(L"\r\n") != Text::npos)
+                    raise(err::InvalidCall, L"La línea " + std::to_wstring(n) + L" contiene un salto de línea");
+                lineas.push_back(std::move(t));
+            } catch (...) {
+                reportCurrentFailure(L"COL_FXT", kEstilo);
+                ok = false;
+            }
+        }
+        // Nothing is written unless every line is: the file on disk stays whole.
+        if (ok) sys::writeTextFile(p_strFichero, lineas);
+    } catch (...) {
+        reportCurrentFailure(L"COL_FXT", kEstilo);
+        ok = false;
+    }
+    return ok;
+}
+
+bool clsProcesadorFicheros::booGenerarFichero(const Text& p_strFichero, CollectionRef p_Datos) {
+    try {
+        return booCOL_FTX(p_strFichero, std::move(p_Datos));
+    } catch (...) {
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Field access
+
+Text clsProcesadorFicheros::strFTO_ExtraerCampo(const Text& p_strRegistro, const Text& p_strNombre,
+                                                const Text& p_strTabla, int16_t p_intNumFila, Text& p_strFormato) {
+    try {
+        const ClsFormato* f = p_strFormato.empty() ? identificar(p_strRegistro) : &formatoExistente(p_strFormato);
+        if (!f) return Text();
+        return f->strExtraerCampo(p_strRegistro, p_strNombre, p_strTabla, p_intNumFila);
+    } catch (...) {
+        reportCurrentFailure(L"FTO_ExtraerCampo");
+        return Text();
+    }
+}
+
+bool clsProcesadorFicheros::booFTO_AsignarValor(Text& p_strRegistro, const Text& p_strValor,
+                                                const Text& p_strNombreCampo, const Text& p_strTabla,
+                                                int16_t p_intNumFila) {
+    try {
+        const ClsFormato* f = identificar(p_strRegistro);
+        if (!f) return false;
+        return f->BooAsignarValor(p_strRegistro, p_strValor, p_strNombreCampo, p_strTabla, p_intNumFila);
+    } catch (...) {
+        reportCurrentFailure(L"FTO_AsignarValor");
+        return false;
+    }
+}
+
+int32_t clsProcesadorFicheros::lngNumFilasTabla(const Text& p_strFormato, const Text& p_strTabla) {
+    if (p_strFormato.empty()) {
+        box(L"Nombre de Formato vácio", kInfo, L"Número Filas Tabla");
+        return 0;
+    }
+    const ClsFormato* f = nullptr;
+    if (!step(L"Número Filas Tabla ", [&] { f = &formatoExistente(p_strFormato); })) return 0;
+    return f->lngNumFilasTabla(p_strTabla);
+}
+
+int32_t clsProcesadorFicheros::lngFTO_ExtraerCampo(const Text& p_strRegistro, const Text& p_strNombre,
+                                                   const Text& p_strTabla, int16_t p_intNumFila) {
+    try {
+        Text sinFormato;
+        Text t = trimBlanks(strFTO_ExtraerCampo(p_strRegistro, p_strNombre, p_strTabla, p_intNumFila, sinFormato));
+        if (t.empty()) return 0;
+        return CLng(Variant(t));
+    } catch (...) {
+        reportCurrentFailure(L"FTO_ExtraerCampo");
+        return 0;
+    }
+}
+
+bool clsProcesadorFicheros::booFTO_ExtraerCampo(const Text& p_strRegistro, const Text& p_strNombre,
+                                                const Text& p_strTabla, int16_t p_intNumFila) {
+    try {
+        Text sinFormato;
+        Text t = toUpper(trimBlanks(strFTO_ExtraerCampo(p_strRegistro, p_strNombre, p_strTabla, p_intNumFila, sinFormato)));
+        return t == L"X" || t == L"S";
+    } catch (...) {
+        reportCurrentFailure(L"FTO_ExtraerCampo");
+        return false;
+    }
+}
+
+Currency clsProcesadorFicheros::curFTO_ExtraerCampo(const Text& p_strRegistro, const Text& p_strNombre,
+                                                    const Text& p_strTabla, int16_t p_intNumFila,
+                                                    Currency p_booImporte) {
+    try {
+        Text sinFormato;
+        Text t = trimBlanks(strFTO_ExtraerCampo(p_strRegistro, p_strNombre, p_strTabla, p_intNumFila, sinFormato));
+        if (t.empty()) t = L"0";
+        Currency c = CCur(Variant(t));
+        if (p_booImporte.units != 0 && c.units != 0) c = Currency::fromDouble(c.toDouble() / 100.0);
+        return c;
+    } catch (...) {
+        reportCurrentFailure(L"FTO_ExtraerCampo");
+        return Currency{};
+    }
+}
+
+// The field holds a signed decimal with "." as its point (the text of a DEC3+- field); up to
+// four decimals are kept exactly, a text with more, or that is no such number, is refused.
+Currency clsProcesadorFicheros::curFTO_ExtraerCampoDecimal(const Text& p_strRegistro, const Text& p_strNombre,
+                                                           const Text& p_strTabla, int16_t p_intNumFila) {
+    try {
+        Text sinFormato;
+        Text t = trimBlanks(strFTO_ExtraerCampo(p_strRegistro, p_strNombre, p_strTabla, p_intNumFila, sinFormato));
+        if (t.empty()) return Currency{};
+        Text signo, enteros, decimales;
+        if (!ClsCampo::booDescomponerNumero(t, L'.', signo, enteros, decimales)) raise(err::TypeMismatch);
+        if (enteros.empty() && decimales.empty()) raise(err::TypeMismatch);
+        if (decimales.size() > 4) raise(err::TypeMismatch);
+        int64_t unidades = 0;
+        for (wchar_t c : enteros) {
+            if (unidades > (std::numeric_limits<int64_t>::max() / 10 - 9) / Currency::kScale) raise(err::Overflow);
+            unidades = unidades * 10 + (c - L'0');
+        }
+        unidades *= Currency::kScale;
+        int64_t escala = Currency::kScale;
+        for (wchar_t c : decimales) {
+            escala /= 10;
+            unidades += (c - L'0') * escala;
+        }
+        return Currency::fromUnits(signo == L"-" ? -unidades : unidades);
+    } catch (...) {
+        reportCurrentFailure(L"FTO_ExtraerCampo");
+        return Currency{};
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Taking records apart
+
+bool clsProcesadorFicheros::booFTO_COL(const Text& p_strRegistro, CollectionRef p_Datos) {
+    try {
+        Collection& d = coleccion(p_Datos);
+        vaciar(d);
+        const ClsFormato* f = identificar(p_strRegistro);
+        if (!f) return false;
+        return f->booObtenerValorCampoTabla(p_strRegistro, d);
+    } catch (...) {
+        reportCurrentFailure(L"FTO_COL");
+        return false;
+    }
+}
+
+bool clsProcesadorFicheros::booDescomponerRegistroDatos(const Text& p_strRegistro, CollectionRef p_Datos) {
+    try {
+        return booFTO_COL(p_strRegistro, std::move(p_Datos));
+    } catch (...) {
+        return false;
+    }
+}
+
+bool clsProcesadorFicheros::booFTO_CamposValoresCOL(const Text& p_strRegistro, CollectionRef p_Datos,
+                                                    Text& p_strFormato) {
+    try {
+        Collection& d = coleccion(p_Datos);
+        const ClsFormato* f = p_strFormato.empty() ? identificar(p_strRegistro) : &formatoExistente(p_strFormato);
+        if (!f) return false;
+        return f->booFTO_CamposValoresCOL(p_strRegistro, d);
+    } catch (...) {
+        reportCurrentFailure(L"FTO_Campos ValoresCOL");
+        return false;
+    }
+}
+
+bool clsProcesadorFicheros::booLstbox_Maestro_For(const Text& p_strFor, CollectionRef p_Maestro,
+                                                  CollectionRef p_colList) {
+    try {
+        const ClsFormato& f = formatoExistente(p_strFor);
+        return f.booLstbox_Maestro_For(coleccion(p_Maestro), coleccion(p_colList));
+    } catch (...) {
+        reportCurrentFailure(L"Listbox_MAO");
+        return false;
+    }
+}
+
+bool clsProcesadorFicheros::booFTO_MAO(const Text& p_strRegistro, CollectionRef p_Datos, Text& p_strFormato) {
+    p_strFormato.clear();
+    try {
+        Collection& d = coleccion(p_Datos);
+        vaciar(d);
+        const ClsFormato* f = identificar(p_strRegistro);
+        if (!f) return false;
+        p_strFormato = f->strNombre();
+        return f->booCargar_Maestro(p_strRegistro, d, Maestro::MAO);
+    } catch (...) {
+        reportCurrentFailure(L"FTO_MAO");
+        return false;
+    }
+}
+
+bool clsProcesadorFicheros::booFTO_MAC(const Text& p_strRegistro, CollectionRef p_Datos, Text& p_strFormato) {
+    try {
+        Collection& d = coleccion(p_Datos);
+        vaciar(d);
+        const ClsFormato* f;
+        if (p_strFormato.empty()) {
+            f = identificar(p_strRegistro);
+            if (!f) return false;
+            p_strFormato = f->strNombre();
+        } else {
+            f = &formatoExistente(p_strFormato);
+        }
+        return f->booCargar_Maestro(p_strRegistro, d, Maestro::MAC);
+    } catch (...) {
+        reportCurrentFailure(L"FTO_MAC");
+        return false;
+    }
+}
+
+bool clsProcesadorFicheros::booFTO_MAP(const Text& p_strRegistro, CollectionRef p_Datos) {
+    try {
+        Collection& d = coleccion(p_Datos);
+        vaciar(d);
+        const ClsFormato* f = identificar(p_strRegistro);
+        if (!f) return false;
+        return f->booCargar_Maestro(p_strRegistro, d, Maestro::MAP);
+    } catch (...) {
+        reportCurrentFailure(L"FTO_MAO");
+        return false;
+    }
+}
+
+namespace {
+// The sequence a data-file listing keeps: "INI", one record of another type, then "INI" or "FIR".
+bool booSecuenciaRegistro(const Text& tipo, wchar_t& estado) {
+    switch (estado) {
+        case L' ':
+            if (tipo == L"INI") {
+                estado = L'I';
+                return true;
+            }
+            return false;
+        case L'I':
+            if (tipo == L"INI" || tipo == L"FIR") return false;
+            estado = L'D';
+            return true;
+        default:
+            if (tipo == L"INI") {
+                estado = L'I';
+                return true;
+            }
+            if (tipo == L"FIR") {
+                estado = L' ';
+                return true;
+            }
+            return false;
+    }
+}
+}  // namespace
+
+void clsProcesadorFicheros::TratarFicheroDatos(const Text& p_strFichero, CollectionRef p_Contenedor) {
+    try {
+        Collection& contenedor = coleccion(p_Contenedor);
+        vaciar(contenedor);
+        wchar_t estado = L' ';
+        const std::vector<Text> lineas = sys::readTextLines(p_strFichero);
+        int32_t numero = 0;
+        const Text raya(100, L'-');
+        for (const Text& linea : lineas) {
+            ++numero;
+            if (trimBlanks(linea).empty()) continue;
+            auto col = Collection::create();
+            if (!booDescomponerRegistroDatos(linea, col)) {
+                // The rest of the file is not taken apart; say where it stopped.
+                box(identificar(linea)
+                        ? L"El registro de la línea " + std::to_wstring(numero) + L" no se ha podido descomponer."
+                        : L"El registro de la línea " + std::to_wstring(numero) + L" no corresponde a ningún formato.",
+                    kInfo, L"Tratamiento Datos");
+                return;
+            }
+            if (col->empty()) continue;
+            const Text tipo = texto(col->at(1));
+            if (!booSecuenciaRegistro(tipo, estado)) continue;
+            contenedor.add(Variant(raya));
+            contenedor.add(Variant(L"    Formato: " + tipo));
+            contenedor.add(Variant(raya));
+            contenedor.add(Variant(col));
+        }
+    } catch (...) {
+        reportCurrentFailure(L"Tratamiento Datos");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building records
+
+Text clsProcesadorFicheros::generar(const Text& tipo, const CollectionRef& datos, Entrada entrada,
+                                    const wchar_t* titulo) {
+    const Text nombre = toUpper(trimBlanks(tipo));
+    try {
+        const Collection& d = coleccion(datos);
+        if (d.empty()) {
+            box(L"Intenta generar un registro del tipo '" + nombre + L"' sin datos.", kInfo, L"Generar Registro");
+            return Text();
+        }
+        const ClsFormato* f = formato(nombre);
+        if (!f) {
+            box(errorDescription(err::InvalidCall), kInfo, titulo);
+            box(L"No se encuentra el formato '" + nombre + L"'.", kInfo, L"Generar registro");
+            return Text();
+        }
+        Generacion g;
+        Text registro = f->strConstruirRegistro(d, entrada, g);
+        // A record with a rejected value or a mandatory field without one is not handed out.
+        if (!g.correcto) return Text();
+        if (static_cast<int64_t>(registro.size()) != f->lnglongitud()) return Text();
+        return registro;
+    } catch (...) {
+        reportCurrentFailure(titulo);
+        return Text();
+    }
+}
+
+Text clsProcesadorFicheros::strMAO_FTO(const Text& p_strTipo, CollectionRef p_Datos) {
+    return generar(p_strTipo, p_Datos, Entrada::MAO, L"MAC_FTO");
+}
+Text clsProcesadorFicheros::strMAC_FTO(const Text& p_strTipo, CollectionRef p_Datos) {
+    return generar(p_strTipo, p_Datos, Entrada::MAC, L"MAC_FTO");
+}
+Text clsProcesadorFicheros::strCOL_FTO(const Text& p_strTipo, CollectionRef p_Datos) {
+    return generar(p_strTipo, p_Datos, Entrada::COL, L"strCOL_FTO");
+}
+Text clsProcesadorFicheros::strGenerarRegistro(const Text& p_strRegistro, CollectionRef p_Datos) {
+    try {
+        return strMAC_FTO(p_strRegistro, std::move(p_Datos));
+    } catch (...) {
+        return Text();
+    }
+}
+
+}  // namespace qm::layouts

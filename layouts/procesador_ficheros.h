@@ -1,0 +1,95 @@
+#pragma once
+// clsProcesadorFicheros: the record-file processor, the library's public class. Keeps the
+// record layouts read from the layout definition file and, with them, builds, identifies and
+// takes apart fixed-width data records.
+
+#include <cstdint>
+
+#include "layouts/formato.h"
+
+namespace qm::layouts {
+
+class clsProcesadorFicheros : public Dispatchable<clsProcesadorFicheros> {
+public:
+    static constexpr const wchar_t* kClassName = L"clsProcesadorFicheros";
+    static void describe(Members<clsProcesadorFicheros>& m);
+
+    clsProcesadorFicheros();
+
+    // Item separator of the layout definition file.
+    Text strSeparador = L"|";
+
+    const Collection& colFormatos() const noexcept { return *formatos_; }
+    const Text& strFicheroCargado() const noexcept { return ficheroCargado_; }
+    // The layout of that name (keys ignore case), or nullptr.
+    const ClsFormato* formato(const Text& nombre) const;
+
+    Variant strNombreFormato(int16_t p_intFormato);
+    int32_t lngLongitudCampo(const Text& p_strFormato, const Text& p_strTabla, const Text& p_strCampo);
+    int32_t lngContadorCampo(const Text& p_strFormato, const Text& p_strCampo);
+    Text strCUR_FIC(Currency p_curValor, int16_t p_intDecimal, const Text& p_strSeparadorDecimales, bool p_booConsigno);
+    Text strLNG_FIC(int32_t p_lngValor);
+    Text strBOO_FIC_SN(bool p_booValor);
+    Text strBOO_FIC_X(bool p_booValor);
+
+    bool booFormatos_Cargar(const Text& p_strFichero);
+    bool booTratarFicheroFor(const Text& p_strFichero);
+    bool booFicheroFor_GuardarCambios();
+    bool booFicheroFor_Guardar(const Text& p_strFichero);
+    bool booFormatos_Guardar(const Text& p_strFichero);
+    bool booAgregarFormato(const Text& p_strFormato);
+    bool booBorrarFormato(const Text& p_strFormato);
+    bool booModificarFormato(const Text& p_strViejo, const Text& p_strNuevo);
+    void ColeccionFormato(CollectionRef p_Datos);
+
+    void TratarFicheroDatos(const Text& p_strFichero, CollectionRef p_Contenedor);
+    bool booDescomponerRegistroDatos(const Text& p_strRegistro, CollectionRef p_Datos);
+    bool booFTO_COL(const Text& p_strRegistro, CollectionRef p_Datos);
+    bool booFTO_CamposValoresCOL(const Text& p_strRegistro, CollectionRef p_Datos, Text& p_strFormato);
+    bool booLstbox_Maestro_For(const Text& p_strFor, CollectionRef p_Maestro, CollectionRef p_colList);
+    bool booFTO_MAO(const Text& p_strRegistro, CollectionRef p_Datos, Text& p_strFormato);
+    bool booFTO_MAC(const Text& p_strRegistro, CollectionRef p_Datos, Text& p_strFormato);
+    bool booFTO_MAP(const Text& p_strRegistro, CollectionRef p_Datos);
+
+    Text strFTO_ExtraerCampo(const Text& p_strRegistro, const Text& p_strNombre, const Text& p_strTabla,
+                             int16_t p_intNumFila, Text& p_strFormato);
+    bool booFTO_AsignarValor(Text& p_strRegistro, const Text& p_strValor, const Text& p_strNombreCampo,
+                             const Text& p_strTabla, int16_t p_intNumFila);
+    int32_t lngNumFilasTabla(const Text& p_strFormato, const Text& p_strTabla);
+    int32_t lngFTO_ExtraerCampo(const Text& p_strRegistro, const Text& p_strNombre, const Text& p_strTabla,
+                                int16_t p_intNumFila);
+    bool booFTO_ExtraerCampo(const Text& p_strRegistro, const Text& p_strNombre, const Text& p_strTabla,
+                             int16_t p_intNumFila);
+    Currency curFTO_ExtraerCampo(const Text& p_strRegistro, const Text& p_strNombre, const Text& p_strTabla,
+                                 int16_t p_intNumFila, Currency p_booImporte);
+    Currency curFTO_ExtraerCampoDecimal(const Text& p_strRegistro, const Text& p_strNombre, const Text& p_strTabla,
+                                        int16_t p_intNumFila);
+
+    Text strGenerarRegistro(const Text& p_strRegistro, CollectionRef p_Datos);
+    Text strMAO_FTO(const Text& p_strTipo, CollectionRef p_Datos);
+    Text strMAC_FTO(const Text& p_strTipo, CollectionRef p_Datos);
+    Text strCOL_FTO(const Text& p_strTipo, CollectionRef p_Datos);
+
+    bool booDescomponerRegistro(const Text& p_strRegistro, CollectionRef p_Datos, const Text& p_strSeparador,
+                                int16_t p_intCampos);
+    bool booFSP_COL(const Text& p_strRegistro, CollectionRef p_Datos, const Text& p_strSeparador, int16_t p_intCampos);
+    bool booGenerarFichero(const Text& p_strFichero, CollectionRef p_Datos);
+    bool booCOL_FTX(const Text& p_strFichero, CollectionRef p_Datos);
+    void ListaTiposDeCampo(CollectionRef p_Col);
+    bool booValidarCampo(CollectionRef p_Datos, CollectionRef p_Errores, const Text& p_strCampo);
+    Variant ObtenerDatosFormato(const Text& p_strFormato, CollectionRef p_Datos);
+
+private:
+    // The first loaded layout whose type-defining fields match the record, or nullptr.
+    const ClsFormato* identificar(TextView registro) const;
+    // The layout of that name; raises 5 when it is not loaded.
+    const ClsFormato& formatoExistente(const Text& nombre) const;
+    ClsFormato& ultimoFormato();
+    bool cargarLineas(const std::vector<Text>& lineas);
+    Text generar(const Text& tipo, const CollectionRef& datos, Entrada entrada, const wchar_t* titulo);
+
+    CollectionRef formatos_;
+    Text ficheroCargado_;
+};
+
+}  // namespace qm::layouts

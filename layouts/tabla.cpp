@@ -1,0 +1,240 @@
+#include "layouts/tabla.h"
+
+#include <limits>
+
+#include "common/failure.h"
+#include "common/text.h"
+#include "layouts/mod_function.h"
+#include "platform/automation/convert.h"
+
+namespace qm::layouts {
+
+namespace {
+constexpr int kInfo = ui::mb::Information;
+Text texto(const Variant& v) { return v.isText() ? v.text() : CStr(v); }
+int16_t fila16(int32_t r) {
+    if (r > std::numeric_limits<int16_t>::max()) raise(err::Overflow);
+    return static_cast<int16_t>(r);
+}
+}  // namespace
+
+int32_t clsTabla::lngLongitudFila() const noexcept {
+    int64_t suma = 0;
+    paraCadaCampo([&](const ClsCampo& c) { suma += c.lngLongRealCampo(); });
+    return suma > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                       : static_cast<int32_t>(suma);
+}
+
+bool clsTabla::AsignarPropiedades(const Collection& datos) {
+    bool completo = true;
+    auto paso = [&](auto&& f) {
+        if (!step(L"Asignar Propiedades", f)) completo = false;
+    };
+    filas_ = 0;
+    paso([&] {
+        Text f = texto(datos.at(4));
+        if (IsNumeric(Variant(f))) filas_ = CLng(Variant(f));
+    });
+    paso([&] { strNombre(texto(datos.at(3))); });
+    paso([&] { intCamposEsperados = roundToLong(Val(texto(datos.at(5)))); });
+    return completo;
+}
+
+bool clsTabla::AgregarCampo(const Collection& datos, bool porClave, bool* completo) {
+    if (intCamposEsperados <= 0) {
+        box(L"La tabla '" + nombre_ + L"' ya tiene los campos que necesita.", kInfo, L"Norvela");
+        return false;
+    }
+    bool agregado = step(L"Agregar Campo", [&] {
+        auto campo = std::make_shared<ClsCampo>();
+        bool todo = campo->AsignarPropiedades(datos, porClave);
+        if (completo) *completo = todo;
+        campos_->add(Variant(campo), campo->strNombreCampo());
+    });
+    --intCamposEsperados;
+    return agregado;
+}
+
+int32_t clsTabla::lngLongitudCampo(const Text& campo) const {
+    try {
+        const Variant& v = campos_->at(campo);
+        return static_cast<const ClsCampo&>(objeto(v)).intLongCampo();
+    } catch (...) {
+        reportCurrentFailure(L"Longitud Campo");
+        return 0;
+    }
+}
+
+bool clsTabla::booAgregar_LngIni_Campos(int32_t& inicial) {
+    try {
+        if (campos_->empty()) {
+            // A table without fields takes no room; the layout goes on after it.
+            raise(err::SubscriptOutOfRange);
+        }
+        const int32_t longitudFila = lngLongitudFila();
+        for (const Variant& v : *campos_) {
+            auto& c = static_cast<ClsCampo&>(objeto(v));
+            if (!c.booAgregar_LngIni_Campos(true, inicial, longitudFila)) return false;
+        }
+        const auto& primero = static_cast<const ClsCampo&>(*campos_->at(1).object());
+        int64_t fin = static_cast<int64_t>(primero.lngPosicionInicial(1)) + static_cast<int64_t>(filas_) * longitudFila;
+        if (fin > std::numeric_limits<int32_t>::max() || fin < 1) raise(err::Overflow);
+        inicial = static_cast<int32_t>(fin);
+        return true;
+    } catch (const AutomationError& e) {
+        reportCurrentFailure(L"Longitud Inicial Campo");
+        return e.number() == err::SubscriptOutOfRange;
+    } catch (...) {
+        reportCurrentFailure(L"Longitud Inicial Campo");
+        return false;
+    }
+}
+
+bool clsTabla::booObtenerValorCampo(TextView registro, Collection& datos) const {
+    bool ok = true;
+    try {
+        for (int32_t r = 1; r <= filas_; ++r) {
+            auto fila = Collection::create();
+            for (const Variant& v : *campos_)
+                if (!static_cast<const ClsCampo&>(objeto(v)).booLlenarColeccion(registro, fila16(r), *fila)) ok = false;
+            if (!fila->empty()) datos.add(Variant(fila));
+        }
+    } catch (...) {
+        reportCurrentFailure(L"Valor Campo");
+        ok = false;
+    }
+    return ok;
+}
+
+bool clsTabla::booFTO_CamposValoresCOL(TextView registro, Collection& datos) const {
+    bool ok = true;
+    try {
+        for (int32_t r = 1; r <= filas_; ++r)
+            for (const Variant& v : *campos_)
+                if (!static_cast<const ClsCampo&>(objeto(v)).booFTO_CamposValoresCOL(registro, fila16(r), datos))
+                    ok = false;
+    } catch (...) {
+        reportCurrentFailure(L"FTO CampoValoresCOL");
+        ok = false;
+    }
+    return ok;
+}
+
+bool clsTabla::booCargar_Maestro(TextView registro, Collection& maestro) const {
+    bool ok = true;
+    try {
+        for (int32_t r = 1; r <= filas_; ++r) {
+            auto fila = Collection::create();
+            for (const Variant& v : *campos_) {
+                if (!static_cast<const ClsCampo&>(objeto(v)).booCargar_Maestro(registro, fila16(r), *fila,
+                                                                                 Maestro::MAO)) {
+                    ok = false;
+                    break;
+                }
+            }
+            if (!fila->empty()) maestro.add(Variant(fila));
+        }
+    } catch (...) {
+        reportCurrentFailure(L"Carga Maestro");
+        ok = false;
+    }
+    return ok;
+}
+
+bool clsTabla::booLstbox_Maestro(Collection& maestro, Collection& lista, Text& ultimoObjeto) const {
+    bool ok = true;
+    try {
+        for (int32_t r = 1; r <= filas_; ++r) {
+            for (const Variant& v : *campos_) {
+                if (!static_cast<const ClsCampo&>(objeto(v)).booLstbox_Maestro(maestro, lista, ultimoObjeto)) {
+                    ok = false;
+                    break;
+                }
+            }
+        }
+    } catch (...) {
+        reportCurrentFailure(L"Listbox_Maestro");
+        ok = false;
+    }
+    return ok;
+}
+
+Text clsTabla::strValorFichero(const Collection& datos, Generacion& g) const {
+    CollectionRef filas;
+    try {
+        filas = asCollection(datos.at(nombre_));
+    } catch (...) {
+        reportCurrentFailure(L"Fichero Datos");
+        box(L"No se encuentra la Tabla '" + nombre_ + L"' en el objeto '" + nombre_ + L"'.", kInfo, L"Valor Fichero");
+        return Text();
+    }
+    Text r;
+    try {
+        static const CollectionRef kVacia = Collection::create();
+        for (int32_t i = 1; i <= filas_; ++i) {
+            CollectionRef fila = i <= filas->Count() ? asCollection(filas->at(i)) : kVacia;
+            for (const Variant& v : *campos_)
+                static_cast<const ClsCampo&>(objeto(v)).strValorFichero_PorNombre(*fila, g, r);
+        }
+    } catch (...) {
+        reportCurrentFailure(L"Fichero Datos");
+    }
+    return r;
+}
+
+void clsTabla::ObtenerDatosTabla(Collection& lista, int16_t& contador, const Text& formato) const {
+    for (int32_t r = 1; r <= filas_; ++r) {
+        for (const Variant& v : *campos_) {
+            step(L"Obtener Informe", [&] {
+                auto fila = Collection::create();
+                fila->add(Variant(formato));
+                static_cast<const ClsCampo&>(objeto(v)).ObtenerDatosCampo(contador, r, *fila);
+                lista.add(Variant(fila));
+                if (contador == std::numeric_limits<int16_t>::max()) raise(err::Overflow);
+                ++contador;
+            });
+        }
+    }
+}
+
+Text clsTabla::strCadenaFormato(const Text& formato, const Text& separador) const {
+    Text linea;
+    quietStep([&] {
+        const Text col[] = {
+            L" " + strAjustarTexto(5, formato, false),
+            L" " + strAjustarTexto(4, L"TAB", false),
+            L" " + strAjustarTexto(32, nombre_, false),
+            L" " + strAjustarNumeroEntero(filas_, 3) + L" ",
+            L" " + strAjustarNumeroEntero(intCampos(), 2),
+        };
+        for (const Text& t : col) {
+            // A column holding the separator would split into two items when read back.
+            if (t.find(separador) != Text::npos || t.find_first_of(L"\t\r\n") != Text::npos) {
+                box(L"La tabla '" + nombre_ + L"' del formato '" + formato + L"' contiene el separador '" + separador +
+                        L"'",
+                    kInfo, L"Fichero Formato");
+                linea.clear();
+                return;
+            }
+            if (!linea.empty()) linea += separador;
+            linea += t;
+        }
+    });
+    return linea;
+}
+
+bool clsTabla::booFicheroFormato(const Text& formato, const Text& separador, Collection& lineas) const {
+    try {
+        Text linea = strCadenaFormato(formato, separador);
+        if (linea.empty()) return false;
+        lineas.add(Variant(std::move(linea)));
+        for (const Variant& v : *campos_)
+            if (!static_cast<const ClsCampo&>(objeto(v)).booFicheroFormato(formato, separador, lineas)) return false;
+        return true;
+    } catch (...) {
+        reportCurrentFailure(L"Fichero Formato");
+        return false;
+    }
+}
+
+}  // namespace qm::layouts
