@@ -127,7 +127,9 @@ TEST(Collection, AgreesWithAPlainListThroughRandomChanges) {
         } else {
             std::size_t pos = next() % model.size();
             ASSERT_EQ(c.at(static_cast<int32_t>(pos + 1)), Variant(model[pos].value));
-            if (!model[pos].key.empty()) ASSERT_EQ(c.at(model[pos].key), Variant(model[pos].value));
+            if (!model[pos].key.empty()) {
+                ASSERT_EQ(c.at(model[pos].key), Variant(model[pos].value));
+            }
         }
         ASSERT_EQ(c.Count(), static_cast<int32_t>(model.size()));
     }
@@ -135,7 +137,9 @@ TEST(Collection, AgreesWithAPlainListThroughRandomChanges) {
     for (const auto& item : model) {
         EXPECT_EQ(c.at(i), Variant(item.value));
         EXPECT_EQ(c.keyAt(i), item.key.empty() ? Text() : toUpper(item.key));
-        if (!item.key.empty()) EXPECT_EQ(c.at(item.key), Variant(item.value));
+        if (!item.key.empty()) {
+            EXPECT_EQ(c.at(item.key), Variant(item.value));
+        }
         ++i;
     }
     EXPECT_FALSE(c.contains(L"Clave_999999"));
