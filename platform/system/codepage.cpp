@@ -43,12 +43,14 @@ std::unordered_map<wchar_t, unsigned char> reverse(const char32_t (&table)[N], u
 
 }  // namespace
 
-std::string toCp1252(TextView s) {
-    static const auto high = reverse(kCp1252High, 0x80);
+// Encodes with a single-byte code page: characters below `direct` (and 0xA0-0xFF when
+// `latin1Direct`) are their own byte, the rest come from the reversed table or become "?".
+static std::string encodeSingleByte(TextView s, const std::unordered_map<wchar_t, unsigned char>& high, wchar_t direct,
+                             bool latin1Direct) {
     std::string out;
     out.reserve(s.size());
     for (wchar_t c : s) {
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+        if (c < direct || (latin1Direct && c >= 0xA0 && c <= 0xFF)) {
             out.push_back(static_cast<char>(c));
         } else if (auto it = high.find(c); it != high.end()) {
             out.push_back(static_cast<char>(it->second));
@@ -57,6 +59,11 @@ std::string toCp1252(TextView s) {
         }
     }
     return out;
+}
+
+std::string toCp1252(TextView s) {
+    static const auto high = reverse(kCp1252High, 0x80);
+    return encodeSingleByte(s, high, 0x80, true);
 }
 
 Text fromCp1252(std::string_view bytes) {
@@ -69,18 +76,7 @@ Text fromCp1252(std::string_view bytes) {
 
 std::string toCp850(TextView s) {
     static const auto high = reverse(kCp850High, 0x80);
-    std::string out;
-    out.reserve(s.size());
-    for (wchar_t c : s) {
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (auto it = high.find(c); it != high.end()) {
-            out.push_back(static_cast<char>(it->second));
-        } else {
-            out.push_back('?');
-        }
-    }
-    return out;
+    return encodeSingleByte(s, high, 0x80, false);
 }
 
 Text fromCp850(std::string_view bytes) {
