@@ -198,7 +198,9 @@ bool clsSGBD::booConsulta(dao::DatabaseRef& p_Dtb, const Text& p_strSQL, dao::Re
 
 Variant clsSGBD::booAbrirBaseDatos(dao::DatabaseRef& p_Dtb, const Text& p_strNombre, bool p_booExclusiva,
                                    bool p_booSoloLectura, bool p_booSinMensajes) {
-    for (;;) {
+    // A desktop without a user answers every box with its default button, Retry: the retries are
+    // bounded so that such a host gets False in place of an endless loop.
+    for (int32_t reintentos = 0;; ++reintentos) {
         try {
             p_Dtb = libraryEngine()->OpenDatabase(p_strNombre, p_booExclusiva, p_booSoloLectura);
             return Variant(true);
@@ -206,7 +208,7 @@ Variant clsSGBD::booAbrirBaseDatos(dao::DatabaseRef& p_Dtb, const Text& p_strNom
             if (p_booSinMensajes) return Variant(false);
             FailureInfo f = describeCurrentException();
             int answer = box(f.description, ui::mb::Exclamation | ui::mb::RetryCancel, L"Base de Datos");
-            if (answer != ui::mb::Retry) return Variant(false);
+            if (answer != ui::mb::Retry || reintentos >= kMaxReintentos) return Variant(false);
         }
     }
 }
@@ -215,8 +217,9 @@ Variant clsSGBD::booValidarDiseñoBaseDatos(dao::DatabaseRef& p_Dtb, CollectionR
     try {
         if (!p_Diseño) raise(err::ObjectNotSet);
         while (p_Diseño->Count() > 0) {
-            CollectionRef entrada = asCollection(p_Diseño->at(1));
+            Variant primera = p_Diseño->at(1);
             p_Diseño->Remove(Variant(int32_t{1}));
+            CollectionRef entrada = asCollection(primera);
             if (!booComprobarTabla(p_Dtb, entrada)) return Variant(false);
         }
         return Variant(true);

@@ -29,7 +29,9 @@ public:
     bool booObtenerValores(dao::RecordsetRef& p_Rst, CollectionRef& p_Campos, CollectionRef& p_Valores);
     bool booConsulta(dao::DatabaseRef& p_Dtb, const Text& p_strSQL, dao::RecordsetRef& p_Rst);
     // Opens a database through the library's engine; a failed open with messages shows the
-    // Retry/Cancel box "Base de Datos". Returns a Boolean.
+    // Retry/Cancel box "Base de Datos", at most kMaxReintentos times after the first. Returns a
+    // Boolean.
+    static constexpr int32_t kMaxReintentos = 25;
     Variant booAbrirBaseDatos(dao::DatabaseRef& p_Dtb, const Text& p_strNombre, bool p_booExclusiva,
                               bool p_booSoloLectura, bool p_booSinMensajes);
     Variant booValidarDiseñoBaseDatos(dao::DatabaseRef& p_Dtb, CollectionRef& p_Diseño);

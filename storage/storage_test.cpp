@@ -98,6 +98,13 @@ TEST_F(StorageTest, SharedOpenOfAMissingFileRetriesOnceTheFileAppears) {
     auto rows = Collection::create();
     EXPECT_TRUE(s.booRecuperarDatosSQL(L"SELECT X FROM T", rows));
     EXPECT_EQ(dump(rows), L"hola");
+
+    // A desktop that answers every box with its default button (Retry) gets False in the end.
+    clsInterfazAlmacDAO36 nobody;
+    EXPECT_FALSE(nobody.booConectar(dir.file(L"nunca.db"), false, false));
+    EXPECT_EQ(boxes().size(), static_cast<std::size_t>(clsSGBD::kMaxReintentos + 1));
+    for (const auto& b : boxes()) EXPECT_EQ(b.title, Text(L"Base de Datos"));
+    EXPECT_EQ(nobody.database(), nullptr);
 }
 
 TEST_F(StorageTest, NotConnectedQueriesFailWithTheirBox) {
@@ -426,6 +433,7 @@ TEST_F(StorageTest, DesignCheckConsumesEntriesAndNamesWhatIsMissing) {
     more->add(Variant(L"no es una entrada"));
     EXPECT_EQ(s->booValidarDiseñoBaseDatos(more), Variant(false));
     EXPECT_EQ(boxes().at(2).title, Text(L"Validación del diseño de la base de datos"));
+    EXPECT_EQ(more->Count(), 0);  // taken off the list before it was read
 }
 
 TEST_F(StorageTest, KeyedRowLoaderKeysByUpperCaseNameAndHonoursTheLimit) {
