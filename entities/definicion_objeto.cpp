@@ -185,13 +185,22 @@ Text clsDefinicionObjeto::texto(const Text& p_strPropiedad, int32_t columna, con
     }
 }
 
-int32_t clsDefinicionObjeto::entero(const Text& p_strPropiedad, int32_t columna, const wchar_t* titulo) {
+bool clsDefinicionObjeto::leerEntero(const Text& p_strPropiedad, int32_t columna, const wchar_t* titulo,
+                                     int32_t& valor) {
+    valor = 0;
     try {
-        return enteroCompleto(textoColumna(fila(p_strPropiedad), columna));
+        valor = enteroCompleto(textoColumna(fila(p_strPropiedad), columna));
+        return true;
     } catch (...) {
         reportCurrentFailure(titulo);
-        return 0;
+        return false;
     }
+}
+
+int32_t clsDefinicionObjeto::entero(const Text& p_strPropiedad, int32_t columna, const wchar_t* titulo) {
+    int32_t valor = 0;
+    leerEntero(p_strPropiedad, columna, titulo, valor);
+    return valor;
 }
 
 bool clsDefinicionObjeto::marca(const Text& p_strPropiedad, int32_t columna, const wchar_t* marca,
@@ -205,6 +214,9 @@ bool clsDefinicionObjeto::marca(const Text& p_strPropiedad, int32_t columna, con
 }
 
 int32_t clsDefinicionObjeto::lngNumero(const Text& p) { return entero(p, col::NUM, L"Longitud del campo"); }
+bool clsDefinicionObjeto::booObtenerNumero(const Text& p, int32_t& n) {
+    return leerEntero(p, col::NUM, L"Longitud del campo", n);
+}
 int32_t clsDefinicionObjeto::lngLongitudExterna(const Text& p) {
     return entero(p, col::LON_EXT, L"Longitud externa del campo");
 }

@@ -48,6 +48,8 @@ public:
 
     // Getters: on failure each shows a box under its own title and gives the empty result.
     int32_t lngNumero(const Text& p_strPropiedad);
+    // lngNumero with its outcome: False (after the same box) when NUM cannot be read.
+    bool booObtenerNumero(const Text& p_strPropiedad, int32_t& p_lngNumero);
     int32_t lngLongitudExterna(const Text& p_strPropiedad);
     int32_t lngLongitudSalida(const Text& p_strPropiedad);
     int32_t lngContador(const Text& p_strPropiedad);
@@ -92,6 +94,7 @@ private:
     const Collection& fila(const Text& p_strPropiedad) const;
     Text texto(const Text& p_strPropiedad, int32_t columna, const wchar_t* titulo);
     int32_t entero(const Text& p_strPropiedad, int32_t columna, const wchar_t* titulo);
+    bool leerEntero(const Text& p_strPropiedad, int32_t columna, const wchar_t* titulo, int32_t& valor);
     bool marca(const Text& p_strPropiedad, int32_t columna, const wchar_t* marca, const wchar_t* titulo);
     // The text of a value in one form; `falta` is set when the instance lacks the property.
     Text valorTexto(Forma forma, const Text& p_strPropiedad, const CollectionRef& p_Objeto, bool* falta);

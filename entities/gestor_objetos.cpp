@@ -212,7 +212,6 @@ QM47_GETTER(Text, strTag, L"TAG", Text())
 QM47_GETTER(Text, strTipoDato, L"Partida", Text())
 QM47_GETTER(bool, booSubPartida, L"SubPartida", false)
 QM47_GETTER(bool, booAdmiteNegativo, L"Comprobar Admite Negativos", false)
-QM47_GETTER(int32_t, lngNumero, L"Numero", 0)
 QM47_GETTER(int32_t, lngLongitudExterna, L"Longitud externa", 0)
 QM47_GETTER(int32_t, lngLongitudSalida, L"Longitud salida", 0)
 QM47_GETTER(int32_t, lngContador, L"Contador", 0)
@@ -220,6 +219,18 @@ QM47_GETTER(int32_t, lngContadorAlternativo, L"Comprobar Admite Negativos", 0)
 QM47_GETTER(int32_t, lngPartida, L"Partida", 0)
 QM47_GETTER(int32_t, intDecimales, L"Partida", 0)
 #undef QM47_GETTER
+
+int32_t clsgestorObjetos::lngNumero(const Text& p_strObjeto, const Text& p_strPropiedad) {
+    int32_t numero = 0;
+    booObtenerNumero(p_strObjeto, p_strPropiedad, numero);
+    return numero;
+}
+
+bool clsgestorObjetos::booObtenerNumero(const Text& p_strObjeto, const Text& p_strPropiedad, int32_t& p_lngNumero) {
+    p_lngNumero = 0;
+    clsDefinicionObjeto* d = definicionOAviso(p_strObjeto, L"Numero");
+    return d && d->booObtenerNumero(p_strPropiedad, p_lngNumero);
+}
 
 Text clsgestorObjetos::strDescripcion(const Text& p_strObjeto, const Text& p_strPropiedad, const Text& p_strIdioma) {
     clsDefinicionObjeto* d = definicionOAviso(p_strObjeto, L"Obtener Descripción");
@@ -449,6 +460,8 @@ void clsgestorObjetos::MostrarValoresObjeto(const Text& p_strRuta, const Collect
     // The listing is built whole before the file is written (through a temporary file), so a
     // value that cannot be read or a file that cannot be written leaves no half-written listing.
     try {
+        // The entity name is part of the file name: one that would reach another folder is refused.
+        if (p_strObjeto.find_first_of(Text(L"/\0", 2)) != Text::npos) raise(err::InvalidCall);
         Text ruta = sys::joinPath(p_strRuta, L"QZR_" + p_strObjeto + L".TXT");
         auto nombres = Collection::create();
         ObtenerListaPropiedades(p_strObjeto, nombres);

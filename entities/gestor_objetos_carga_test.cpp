@@ -230,6 +230,12 @@ TEST_F(CargaTest, NumberColumnsReadAsWholeOrLeadingNumbers) {
         EXPECT_EQ(gestor->lngLongitudExterna(L"E", campo), c.num);
         EXPECT_EQ(gestor->lngLongitudSalida(L"E", campo), c.num);
         EXPECT_EQ(static_cast<int>(desk->boxes().size()), 5 * c.cajasNum);
+        // The same length with its outcome: a NUM that cannot be read is told apart from 0.
+        desk->clear();
+        int32_t numero = -1;
+        EXPECT_EQ(gestor->booObtenerNumero(L"E", campo, numero), c.cajasNum == 0);
+        EXPECT_EQ(numero, c.num);
+        EXPECT_EQ(titulos(), c.cajasNum ? std::vector<Text>{L"Longitud del campo"} : std::vector<Text>{});
         desk->clear();
         EXPECT_EQ(gestor->intDecimales(L"E", campo), c.decimales);
         EXPECT_EQ(static_cast<int>(desk->boxes().size()), c.cajasDecimales);
@@ -323,6 +329,18 @@ TEST_F(CargaTest, GettersReportMissingEntitiesAndPropertiesUnderTheirTitles) {
         ASSERT_EQ(desk->boxes().size(), 1u);
         EXPECT_EQ(desk->boxes()[0].title, Text(c.tituloDefinicion));
     }
+    // The length with its outcome fails with the boxes of lngNumero.
+    int32_t numero = -1;
+    desk->clear();
+    EXPECT_FALSE(g.booObtenerNumero(L"NOEXISTE", L"P", numero));
+    EXPECT_EQ(numero, 0);
+    EXPECT_EQ(titulos(), std::vector<Text>{L"Numero"});
+    desk->clear();
+    numero = -1;
+    EXPECT_FALSE(g.booObtenerNumero(L"E", L"NOEXISTE", numero));
+    EXPECT_EQ(numero, 0);
+    EXPECT_EQ(titulos(), std::vector<Text>{L"Longitud del campo"});
+
     desk->clear();
     auto lista = Collection::create();
     lista->add(Variant(L"queda"));
@@ -335,10 +353,19 @@ TEST_F(CargaTest, ReachableByMemberNameAndThroughTheInterfaceFromTheLibrary) {
     ObjectRef g = CreateObject(L"QM47_Entities.clsgestorObjetos");
     auto interfaz = std::dynamic_pointer_cast<IGestorObjetos>(g);
     ASSERT_NE(interfaz, nullptr);
-    almacen->filas = {{.objeto = L"E", .campo = L"P", .des_cas = L"Descripción", .tipo = L"LNG"}};
+    almacen->filas = {{.objeto = L"E", .campo = L"P", .des_cas = L"Descripción", .tipo = L"LNG", .num = L"0"},
+                      {.objeto = L"E", .orden = L"2", .campo = L"SINLONGITUD", .tipo = L"STR", .num = L""}};
     Args args{Variant(ObjectRef(almacen))};
     EXPECT_EQ(CallByName(g, L"booCargarGestorObjetos", CallKind::Method, args), Variant(true));
     EXPECT_EQ(interfaz->strTipoMemoria(L"E", L"P"), L"LNG");
+    // Through the interface, a length of 0 and a length that cannot be read differ.
+    int32_t numero = -1;
+    EXPECT_TRUE(interfaz->booObtenerNumero(L"E", L"P", numero));
+    EXPECT_EQ(numero, 0);
+    EXPECT_TRUE(desk->boxes().empty());
+    EXPECT_FALSE(interfaz->booObtenerNumero(L"E", L"SINLONGITUD", numero));
+    EXPECT_EQ(titulos(), std::vector<Text>{L"Longitud del campo"});
+    desk->clear();
 
     // The definitions answer by member name as well.
     Variant objetos = getProperty(g, L"Objetos");

@@ -1,4 +1,6 @@
 // Entity instances: creation with defaults, values by kind, tests, copies and listings.
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -377,6 +379,13 @@ TEST_F(InstanciasTest, ListingFileIsWrittenWholeOrNotAtAll) {
     gestor->MostrarValoresObjeto(dir.path(), o, L"OTRA");
     EXPECT_EQ(titulos(), std::vector<Text>{L"Obtener Lista Propiedades"});
     EXPECT_EQ(leer(dir.file(L"QZR_OTRA.TXT")), "");
+
+    // An entity name that would lead out of the folder writes nothing.
+    std::filesystem::create_directories(std::filesystem::path(dir.file(L"sub/QZR_x")));
+    desk->clear();
+    gestor->MostrarValoresObjeto(dir.file(L"sub"), o, L"x/../../fuera");
+    EXPECT_EQ(titulos(), std::vector<Text>{L"Mostrar Valores Objeto"});
+    EXPECT_FALSE(sys::fileExists(dir.file(L"fuera.TXT")));
 }
 
 }  // namespace

@@ -96,6 +96,12 @@ public:
                                  const CollectionRef& p_objDestino) = 0;
     virtual bool booAgregarObjeto_Col(const Text& p_strObjeto, const CollectionRef& p_colObjetosOrigen,
                                       const CollectionRef& p_colObjetosDestino) = 0;
+
+    // Beyond the public members (added last, so the members above keep their places): lngNumero
+    // with its outcome. Shows the same boxes as lngNumero and gives the same number in
+    // p_lngNumero, and returns False when the length could not be read (entity or property
+    // missing, NUM empty or not a whole number), so a caller can tell that from a length of 0.
+    virtual bool booObtenerNumero(const Text& p_strObjeto, const Text& p_strPropiedad, int32_t& p_lngNumero) = 0;
 };
 
 }  // namespace qm::entities

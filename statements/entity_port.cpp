@@ -10,8 +10,12 @@ public:
     explicit GestorPorInterfaz(std::shared_ptr<entities::IGestorObjetos> g) : g_(std::move(g)) {}
 
     Text strTipoMemoria(const Text& o, const Text& p) override { return g_->strTipoMemoria(o, p); }
-    // The interface reports a length it cannot read in a box of its own and gives 0.
-    std::optional<int32_t> lngNumero(const Text& o, const Text& p) override { return g_->lngNumero(o, p); }
+    // The manager shows why a length cannot be read; its outcome tells that apart from a length of 0.
+    std::optional<int32_t> lngNumero(const Text& o, const Text& p) override {
+        int32_t numero = 0;
+        if (!g_->booObtenerNumero(o, p, numero)) return std::nullopt;
+        return numero;
+    }
     void AsignarValor(const Text& o, const Text& p, Variant v, const CollectionRef& instancia) override {
         g_->AsignarValor(o, p, v, instancia);
     }

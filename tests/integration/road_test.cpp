@@ -193,6 +193,49 @@ TEST_F(Road, BundledRowsReadWithQuotesAccentsAndLike) {
     EXPECT_EQ(fic->at(Text(L"K_9")), Variant(L"-845.30"));
 }
 
+// A property whose length cannot be read (NUM empty in OBJETOS): its table gets no statement, and
+// a row read back into it is not reported as converted.
+TEST_F(Road, LengthThatCannotBeReadFailsTheStatementAndTheRow) {
+    ASSERT_EQ(call(almacen, L"booEjecutarSQL",
+                   {Variant(L"UPDATE OBJETOS SET NUM=NULL WHERE OBJETO='DECLARANTE' AND CAMPO='DOMICILIO'"),
+                    Variant(true), Variant(false)}),
+              Variant(true));
+    gestor = CreateObject(L"QM47_Entities.clsgestorObjetos");
+    Args a{Variant(almacen)};
+    ASSERT_EQ(call(gestor, L"booCargarGestorObjetos", a), Variant(true));
+    CollectionRef d = instancia(L"DECLARANTE");
+    asignar(d, L"DECLARANTE", L"NIF", Variant(L"99887766K"));
+    asignar(d, L"DECLARANTE", L"NOMBRE", Variant(L"URIARTE, JON"));
+    asignar(d, L"DECLARANTE", L"DOMICILIO", Variant(L"Kale Nagusia 1"));
+    auto soloLongitud = [&] {
+        EXPECT_FALSE(desk->boxes().empty());
+        for (const auto& b : desk->boxes()) EXPECT_EQ(b.title, Text(L"Longitud del campo")) << codepage::toUtf8(b.prompt);
+        desk->clear();
+    };
+    for (const wchar_t* miembro : {L"booGenerarINSERT", L"booGenerarUPDATE", L"booGenerarSELECT", L"booGenerarDELETE"}) {
+        SCOPED_TRACE(codepage::toUtf8(miembro));
+        auto textos = Collection::create();
+        textos->add(Variant(L"anterior"));
+        Args args{Variant(L"DECLARANTES"), Variant(colObjetos(L"DECLARANTE", d)), Variant(gestor), Variant(textos)};
+        EXPECT_EQ(call(sql, miembro, args), Variant(false));
+        EXPECT_EQ(textos->Count(), 1);  // nothing appended for the table
+        soloLongitud();
+    }
+    // The refused INSERT wrote nothing.
+    EXPECT_TRUE(leer(L"DECLARANTES", L"DECLARANTE", {{L"NIF", L"=", Variant(L"99887766K")}}).empty());
+    desk->clear();
+
+    // A row in column order (CODIGO_POSTAL, DOMICILIO, FECHA_NACIMIENTO, MUNICIPIO, NIF, NOMBRE).
+    auto fila = Collection::create();
+    for (const wchar_t* t : {L"20001", L"Kale Nagusia 1", L"1980-05-17", L"Donostia", L"99887766K", L"URIARTE, JON"})
+        fila->add(Variant(t));
+    CollectionRef nueva = instancia(L"DECLARANTE");
+    Args conv{Variant(L"DECLARANTES"), Variant(fila), Variant(colObjetos(L"DECLARANTE", nueva)), Variant(gestor)};
+    EXPECT_NE(call(sql, L"booBAS_MEM", conv), Variant(true));
+    soloLongitud();
+    EXPECT_EQ(nueva->at(Text(L"NIF")), Variant(L"99887766K"));  // the other columns are still read
+}
+
 TEST_F(Road, DesignListValidatedByTheStorageObject) {
     auto lista = Collection::create();
     Args a{Variant(lista)};
