@@ -115,8 +115,11 @@ bool ClsCampo::AsignarPropiedades(const Collection& datos, bool porClave) {
         }
     });
     paso([&] { ciego_ = UCase(Trim(leer(4))); });
+    // A flag whose item cannot be read is left False, as for a new field.
+    defineTipo_ = false;
     paso([&] { defineTipo_ = UCase(Trim(leer(5))) == L"S"; });
     paso([&] { descripcion_ = leer(6); });
+    obligatorio_ = false;
     paso([&] { obligatorio_ = UCase(Trim(leer(7))) == L"S"; });
     paso([&] { objeto_ = UCase(Trim(leer(8))); });
     paso([&] { propiedad_ = UCase(Trim(leer(9))); });
@@ -665,6 +668,27 @@ bool ClsCampo::booLstbox_Maestro(Collection& maestro, Collection& lista, Text& u
 // ---------------------------------------------------------------------------------------------
 // Building records
 
+namespace {
+// The default a field's value starts from. Taking it shows something only for an unlisted type
+// (its box, when the blind value is empty), so such a field takes it first, as every value
+// starts from it, and the others take it only when the value is missing.
+class Defecto {
+public:
+    explicit Defecto(const ClsCampo& c) : campo_(c) {
+        if (!c.tipoListado()) valor_ = c.strValorDefecto(), listo_ = true;
+    }
+    const Text& operator()() {
+        if (!listo_) valor_ = campo_.strValorDefecto(), listo_ = true;
+        return valor_;
+    }
+
+private:
+    const ClsCampo& campo_;
+    Text valor_;
+    bool listo_ = false;
+};
+}  // namespace
+
 void ClsCampo::cerrarValor(const Text& valor, const Text* noEncontrado, Generacion& g, Text& registro) const {
     if (!booObligatorioCumplido(valor)) {
         box(L"El campo " + nombre_ + L"es obligatorio. No tiene valor", kInfo, L"Carga Maestro");
@@ -681,18 +705,20 @@ void ClsCampo::cerrarSinComprobar(const Text& valor, Generacion& g, Text& regist
 }
 
 void ClsCampo::strValorFichero_PorContador(const Collection& datos, Generacion& g, Text& registro) const {
-    if (contador_ == 0) return cerrarSinComprobar(strValorDefecto(), g, registro);
+    Defecto defecto(*this);
+    if (contador_ == 0) return cerrarSinComprobar(defecto(), g, registro);
     if (const Variant* e = datos.find(claveContador_)) {
         if (const Text* t = e->getIf<Text>()) return cerrarValor(*t, nullptr, g, registro);
         Text v;
         if (quietStep([&] { v = CStr(*e); })) return cerrarValor(v, nullptr, g, registro);
     }
     const Text msg = L"No se encuentra el contador '" + std::to_wstring(contador_) + L"' en el objeto '" + objeto_ + L"'.";
-    cerrarValor(strValorDefecto(), &msg, g, registro);
+    cerrarValor(defecto(), &msg, g, registro);
 }
 
 void ClsCampo::strValorFichero_PorObjetoyPropiedad(const Collection& datos, Generacion& g, Text& registro) const {
-    if (objeto_.empty() && propiedad_.empty()) return cerrarSinComprobar(strValorDefecto(), g, registro);
+    Defecto defecto(*this);
+    if (objeto_.empty() && propiedad_.empty()) return cerrarSinComprobar(defecto(), g, registro);
     Text v;
     bool encontrado = true;
     try {
@@ -709,17 +735,19 @@ void ClsCampo::strValorFichero_PorObjetoyPropiedad(const Collection& datos, Gene
     }
     if (encontrado) return cerrarValor(v, nullptr, g, registro);
     const Text msg = L"No se encuentra la propiedad '" + propiedad_ + L"' en el objeto '" + objeto_ + L"'.";
-    cerrarValor(strValorDefecto(), &msg, g, registro);
+    cerrarValor(defecto(), &msg, g, registro);
 }
 
 void ClsCampo::strValorFichero_Col(const Collection& datos, int32_t posicion, Generacion& g, Text& registro) const {
+    Defecto defecto(*this);
     Text v;
     if (quietStep([&] { v = texto(datos.at(posicion)); })) return cerrarValor(v, nullptr, g, registro);
-    cerrarValor(strValorDefecto(), nullptr, g, registro);
+    cerrarValor(defecto(), nullptr, g, registro);
 }
 
 void ClsCampo::strValorFichero_PorNombre(const Collection& fila, Generacion& g, Text& registro) const {
-    if (fila.empty()) return cerrarValor(strValorDefecto(), nullptr, g, registro);
+    Defecto defecto(*this);
+    if (fila.empty()) return cerrarValor(defecto(), nullptr, g, registro);
     Text v;
     bool encontrado = true;
     try {
@@ -730,7 +758,7 @@ void ClsCampo::strValorFichero_PorNombre(const Collection& fila, Generacion& g, 
     }
     if (encontrado) return cerrarValor(v, nullptr, g, registro);
     const Text msg = L"No se encuentra el Campo '" + nombre_ + L"' en el objeto '" + objeto_ + L"'.";
-    cerrarValor(strValorDefecto(), &msg, g, registro);
+    cerrarValor(defecto(), &msg, g, registro);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -73,6 +73,8 @@ public:
     static void ObtenerListaTipos(Collection& datos);
 
     // --- Type and formatting --------------------------------------------------------------
+    // False for a type outside the type table.
+    bool tipoListado() const noexcept { return tipoInfo_ != nullptr; }
     Text strPrefijoTipo() const { return tipoInfo_ ? Text(tipoInfo_->prefijo) : Text(); }
     Text strSufijoTipo() const { return tipoInfo_ ? Text(tipoInfo_->sufijo) : Text(); }
     // The formatting class; an unlisted type shows its box and is formatted as text.

@@ -270,6 +270,13 @@ TEST(DefinicionCampo, ReadByKeyOrPosition) {
     EXPECT_EQ(lista->at(Text(L"CPO_OBL")), Variant(L"N"));
     EXPECT_FALSE(lista->contains(L"CPO_VIS"));
 
+    // Taking a definition again: a flag whose item is missing is reported and left False.
+    d->Remove(Variant(L"CPO_DEF"));
+    EXPECT_FALSE(f.AsignarPropiedades(*d, true));
+    EXPECT_FALSE(f.booDefineTipo());
+    EXPECT_EQ(desk->boxes().size(), 1u);
+    desk->clear();
+
     // A length beyond 16 bits or below zero is reported and left as it was.
     ClsCampo g;
     EXPECT_FALSE(g.AsignarPropiedades(*definicion(L"TXT", L"40000"), true));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "common/testing.h"
@@ -615,6 +616,140 @@ TEST(ProcesadorPorNombre, AHostDrivesTheRoadByMemberName) {
                          {registro, Variant(L"AÑO"), Variant(L""), Variant(int16_t{0}), Variant(int16_t{1})}),
               Variant(Currency::fromDouble(20.26)));
     EXPECT_TRUE(desk->boxes().empty());
+}
+
+TEST(ProcesadorPorNombre, MembersStandInTheContractsOrder) {
+    const std::vector<Text> esperados = {
+        L"strSeparador", L"strNombreFormato", L"lngLongitudCampo", L"lngContadorCampo", L"strCUR_FIC",
+        L"strLNG_FIC", L"strBOO_FIC_SN", L"strBOO_FIC_X", L"booFormatos_Cargar", L"booTratarFicheroFor",
+        L"booFicheroFor_GuardarCambios", L"booFicheroFor_Guardar", L"booFormatos_Guardar", L"booAgregarFormato",
+        L"booBorrarFormato", L"booModificarFormato", L"ColeccionFormato", L"TratarFicheroDatos",
+        L"booDescomponerRegistroDatos", L"booFTO_COL", L"booFTO_CamposValoresCOL", L"booLstbox_Maestro_For",
+        L"booFTO_MAO", L"booFTO_MAC", L"booFTO_MAP", L"strFTO_ExtraerCampo", L"booFTO_AsignarValor",
+        L"lngNumFilasTabla", L"lngFTO_ExtraerCampo", L"booFTO_ExtraerCampo", L"curFTO_ExtraerCampo",
+        L"curFTO_ExtraerCampoDecimal", L"strGenerarRegistro", L"strMAO_FTO", L"strMAC_FTO", L"strCOL_FTO",
+        L"booDescomponerRegistro", L"booFSP_COL", L"booGenerarFichero", L"booCOL_FTX", L"ListaTiposDeCampo",
+        L"booValidarCampo", L"ObtenerDatosFormato",
+    };
+    EXPECT_EQ(clsProcesadorFicheros::info().memberNames(), esperados);
+}
+
+// Every member, called by name with the argument kinds a host passes, answers as the typed call
+// does; by-reference texts come back written.
+TEST(ProcesadorPorNombre, EveryMemberAnswersByName) {
+    testing::ScopedDesktop desk;
+    testing::ScratchDir dir;
+    ObjectRef o = CreateObject(L"QM47_Layouts.clsProcesadorFicheros");
+    ASSERT_TRUE(o);
+    const std::vector<Text> datos = sys::readTextLines(kDatos);
+    const Variant ini(datos[0]), dec(datos[1]);
+    const Text copia = dir.file(L"copia.txt"), otra = dir.file(L"otra.txt"), lineas = dir.file(L"lineas.txt");
+    const Variant nada{Text()};
+    auto c = Collection::create();
+    auto mao = Collection::create();
+    auto lista = Collection::create();
+    auto errores = Collection::create();
+    auto m = mac({{1, L"2026"}, {2, L"12345678Z"}, {3, L"Iñaki"}});
+    const Variant registroIni(L"INI202612345678ZIñaki               ");
+    auto col = Collection::create();
+    for (const wchar_t* v : {L"INI", L"2026", L"12345678Z", L"Iñaki"}) col->add(Variant(v));
+    auto maoIni = Collection::create();
+    auto declaracion = Collection::create();
+    declaracion->add(Variant(L"2026"), L"AÑO");
+    declaracion->add(Variant(L"12345678Z"), L"NIF");
+    declaracion->add(Variant(L"Iñaki"), L"NOMBRE");
+    maoIni->add(Variant(declaracion), L"DECLARACION");
+    auto definicion = Collection::create();
+    for (auto [k, v] : {std::pair{L"CPO_CON", L"-"}, {L"CPO_NOM", L"BASE"}, {L"CPO_TIP", L"NUM"}, {L"CPO_LON", L"0"},
+                        {L"CPO_CIE", L""}, {L"CPO_DEF", L""}, {L"CPO_PRO", L""}, {L"CPO_OBJ", L""}, {L"FOR_NOM", L"DEC"}})
+        definicion->add(Variant(v), k);
+
+    struct Llamada {
+        const wchar_t* miembro;
+        Args args;
+        Variant resultado;
+        std::function<Text(const Args&)> despues = nullptr;  // what the call left, to compare
+        const wchar_t* esperado = L"";
+    };
+    auto cuenta = [](const CollectionRef& x) { return [x](const Args&) { return std::to_wstring(x->Count()); }; };
+    auto arg = [](std::size_t i) { return [i](const Args& a) { return CStr(a[i]); }; };
+    std::vector<Llamada> llamadas = {
+        {L"booFormatos_Cargar", {Variant(kFormatos)}, Variant(true)},
+        {L"strNombreFormato", {Variant(int16_t{2})}, Variant(L"DEC")},
+        {L"lngLongitudCampo", {Variant(L"DEC"), Variant(L"LINEAS"), Variant(L"CANTIDAD")}, Variant(int32_t{3})},
+        {L"lngContadorCampo", {Variant(L"INI"), Variant(L"NIF")}, Variant(int32_t{2})},
+        {L"strCUR_FIC", {Variant(1234.5), Variant(int16_t{2}), Variant(L","), Variant(false)}, Variant(L"1234,50")},
+        {L"strLNG_FIC", {Variant(int32_t{-42})}, Variant(L"-42")},
+        {L"strBOO_FIC_SN", {Variant(true)}, Variant(L"S")},
+        {L"strBOO_FIC_X", {Variant(false)}, Variant(L" ")},
+        {L"booFicheroFor_Guardar", {Variant(copia)}, Variant(true)},
+        {L"booTratarFicheroFor", {Variant(copia)}, Variant(true)},
+        {L"booFicheroFor_GuardarCambios", {}, Variant(true)},
+        {L"booFormatos_Guardar", {Variant(otra)}, Variant(true)},
+        {L"booAgregarFormato", {Variant(L" nuevo ")}, Variant(true)},
+        {L"booModificarFormato", {Variant(L"NUEVO"), Variant(L"otro")}, Variant(true)},
+        {L"booBorrarFormato", {Variant(L"otro")}, Variant(true)},
+        {L"ColeccionFormato", {Variant(c)}, Variant(), [&](const Args&) { return unir(*c); }, L"INI|DEC|FIR"},
+        {L"TratarFicheroDatos", {Variant(kDatos), Variant(c)}, Variant(), cuenta(c), L"12"},
+        {L"booDescomponerRegistroDatos", {ini, Variant(c)}, Variant(true), cuenta(c), L"4"},
+        {L"booFTO_COL", {dec, Variant(c)}, Variant(true), cuenta(c), L"11"},
+        {L"booFTO_CamposValoresCOL", {ini, Variant(c)}, Variant(true), cuenta(c), L"15"},
+        {L"booFTO_MAO", {ini, Variant(mao), nada}, Variant(true), arg(2), L"INI"},
+        {L"booLstbox_Maestro_For", {Variant(L"INI"), Variant(mao), Variant(lista)}, Variant(true), cuenta(lista), L"9"},
+        {L"booFTO_MAC", {dec, Variant(c), nada}, Variant(true), arg(2), L"DEC"},
+        {L"booFTO_MAP", {ini, Variant(c)}, Variant(true), cuenta(c), L"3"},
+        {L"strFTO_ExtraerCampo", {ini, Variant(L"NIF"), nada, Variant(int16_t{0})}, Variant(L"12345678Z")},
+        {L"booFTO_AsignarValor", {ini, Variant(L"Ana"), Variant(L"NOMBRE"), nada, Variant(int16_t{0})}, Variant(true),
+         arg(0), L"INI202612345678ZAna                 "},
+        {L"lngNumFilasTabla", {Variant(L"DEC"), Variant(L"LINEAS")}, Variant(int32_t{3})},
+        {L"lngFTO_ExtraerCampo", {ini, Variant(L"AÑO"), nada, Variant(int16_t{0})}, Variant(int32_t{2026})},
+        {L"booFTO_ExtraerCampo", {dec, Variant(L"MARCA"), nada, Variant(int16_t{0})}, Variant(true)},
+        {L"curFTO_ExtraerCampo", {dec, Variant(L"CUOTA"), nada, Variant(int16_t{0}), Variant(int16_t{1})},
+         Variant(Currency::fromDouble(2.52))},
+        {L"curFTO_ExtraerCampoDecimal", {dec, Variant(L"TIPO_IVA"), nada, Variant(int16_t{0})},
+         Variant(Currency::fromWhole(21))},
+        {L"strGenerarRegistro", {Variant(L"ini"), Variant(m)}, registroIni},
+        {L"strMAO_FTO", {Variant(L"INI"), Variant(maoIni)}, registroIni},
+        {L"strMAC_FTO", {Variant(L"INI"), Variant(m)}, registroIni},
+        {L"strCOL_FTO", {Variant(L"INI"), Variant(col)}, registroIni},
+        {L"booDescomponerRegistro", {Variant(L"a|b"), Variant(c), Variant(L"|"), Variant(int16_t{3})}, Variant(true),
+         cuenta(c), L"3"},
+        {L"booFSP_COL", {Variant(L"a;b"), Variant(c), Variant(L";"), Variant(int16_t{0})}, Variant(true),
+         [&](const Args&) { return unir(*c); }, L"a|b"},
+        {L"booGenerarFichero", {Variant(lineas), Variant(c)}, Variant(true)},
+        {L"booCOL_FTX", {Variant(lineas), Variant(c)}, Variant(true)},
+        {L"ListaTiposDeCampo", {Variant(c)}, Variant(), cuenta(c), L"10"},
+        {L"booValidarCampo", {Variant(definicion), Variant(errores), Variant(L"BASE")}, Variant(false),
+         cuenta(errores), L"1"},
+        {L"ObtenerDatosFormato", {Variant(L"INI"), Variant(c)}, Variant(), cuenta(c), L"14"},
+    };
+    for (Llamada& l : llamadas) {
+        Variant r = CallByName(o, l.miembro, CallKind::Method, l.args);
+        EXPECT_EQ(r, l.resultado) << std::wstring(l.miembro);
+        if (l.despues) {
+            EXPECT_EQ(l.despues(l.args), l.esperado) << std::wstring(l.miembro);
+        }
+    }
+    EXPECT_TRUE(desk->boxes().empty()) << desk->boxes()[0].prompt;
+    EXPECT_EQ(getProperty(o, L"strSeparador"), Variant(L"|"));
+    letProperty(o, L"strSeparador", Variant(L";"));
+    EXPECT_EQ(getProperty(o, L"STRSEPARADOR"), Variant(L";"));
+    EXPECT_EQ(getProperty(o, L"strNombreFormato", {Variant(int16_t{4})}), Variant());
+}
+
+// A field whose type is not in the type table shows its box each time its class is needed: for
+// the default its value starts from, and for the formatting.
+TEST_F(Procesador, AnUnlistedTypeShowsItsBoxWhereverItsClassIsNeeded) {
+    const Text f = dir.file(L"raro.txt");
+    escribir(f, "A|1|X|RARO|3\nA|2|Y|RARO|2|ZZ\n");
+    ASSERT_TRUE(p.booFormatos_Cargar(f));
+    desk->clear();
+    EXPECT_EQ(p.strMAC_FTO(L"A", mac({{1, L"ab"}})), L"ab ZZ");
+    EXPECT_EQ(prompts(),
+              L"<>: Tipo de campo desconocido 'RARO'\n"  // X: its default
+              L"<>: Tipo de campo desconocido 'RARO'\n"  // X: its formatting
+              L"Valor Fichero: No se encuentra el contador '2' en el objeto ''.\n"
+              L"<>: Tipo de campo desconocido 'RARO'\n");  // Y: its formatting; its blind value is its default
 }
 
 }  // namespace
