@@ -11,9 +11,9 @@ bool isDigit(wchar_t c) {
 }
 
 // Splits into three parts of digits; `isSeparator` moves to the next part, up to the third. A part
-// is read as a whole number; empty or beyond 32 bits gives 0.
+// is read as a whole number; empty or beyond 32 bits gives 0. Returns whether a part was beyond 32 bits.
 template <class IsSeparator>
-void splitThree(const Text& text, IsSeparator isSeparator, int32_t& a, int32_t& b, int32_t& c) {
+bool splitThree(const Text& text, IsSeparator isSeparator, int32_t& a, int32_t& b, int32_t& c) {
     int64_t parts[3] = {0, 0, 0};
     bool tooLarge[3] = {false, false, false};
     int current = 0;
@@ -30,6 +30,30 @@ void splitThree(const Text& text, IsSeparator isSeparator, int32_t& a, int32_t& 
     a = tooLarge[0] ? 0 : static_cast<int32_t>(parts[0]);
     b = tooLarge[1] ? 0 : static_cast<int32_t>(parts[1]);
     c = tooLarge[2] ? 0 : static_cast<int32_t>(parts[2]);
+    return tooLarge[0] || tooLarge[1] || tooLarge[2];
+}
+
+bool isDateSeparator(wchar_t c) {
+    return c == L'-' || c == L'/' || c == L'.';
+}
+
+// SepararFecha; returns whether a part was beyond 32 bits (it then reads as 0).
+bool splitDateText(const Text& p_strFecha, int32_t& day, int32_t& month, int32_t& year) {
+    Text text = p_strFecha;
+    if ((text.size() == 6 || text.size() == 8) && text.find_first_not_of(L"0123456789") == Text::npos) {
+        text.insert(4, 1, L'-');
+        text.insert(2, 1, L'-');
+    }
+    bool tooLarge = splitThree(text, isDateSeparator, day, month, year);
+    if (year >= 0 && year <= 50)
+        year += 2000;
+    else if (year >= 51 && year <= 99)
+        year += 1900;
+    return tooLarge;
+}
+
+bool splitTimeText(const Text& text, int32_t& hour, int32_t& minute, int32_t& second) {
+    return splitThree(text, [](wchar_t c) { return c == L':'; }, hour, minute, second);
 }
 
 // Writes a non-negative number of at most `width` digits, zero-filled, at `out`.
@@ -59,24 +83,15 @@ Text memoryTime(int32_t hour, int32_t minute, int32_t second) {
 }  // namespace
 
 void SepararFecha(const Text& p_strFecha, int32_t& p_lngDia, int32_t& p_lngMes, int32_t& p_lngAño) {
-    Text text = p_strFecha;
-    if ((text.size() == 6 || text.size() == 8) && text.find_first_not_of(L"0123456789") == Text::npos) {
-        text.insert(4, 1, L'-');
-        text.insert(2, 1, L'-');
-    }
-    splitThree(
-        text, [](wchar_t c) { return c == L'-' || c == L'/' || c == L'.'; }, p_lngDia, p_lngMes, p_lngAño);
-    if (p_lngAño >= 0 && p_lngAño <= 50)
-        p_lngAño += 2000;
-    else if (p_lngAño >= 51 && p_lngAño <= 99)
-        p_lngAño += 1900;
+    splitDateText(p_strFecha, p_lngDia, p_lngMes, p_lngAño);
 }
 
 Text strFechaFormateada(const Text& p_strFecha) {
     Text text = trimBlanks(p_strFecha);
     if (text.empty()) return Text();
     int32_t day = 0, month = 0, year = 0;
-    SepararFecha(text, day, month, year);
+    // A part beyond 32 bits names no date (its 0 would pass for the year 2000).
+    if (splitDateText(text, day, month, year)) return Text();
     if (day < 1 || day > 31 || month < 1 || month > 12 || year < 1 || year > 9999) return Text();
     if (!isValidDate(year, month, day)) return Text();
     return memoryDate(day, month, year);
@@ -104,15 +119,15 @@ Text strFechaMEM_BAS(const Text& p_strFecha) {
 }
 
 void SepararHora(const Text& p_strHora, int32_t& p_lngHora, int32_t& p_lngMinuto, int32_t& p_lngSegundo) {
-    splitThree(
-        p_strHora, [](wchar_t c) { return c == L':'; }, p_lngHora, p_lngMinuto, p_lngSegundo);
+    splitTimeText(p_strHora, p_lngHora, p_lngMinuto, p_lngSegundo);
 }
 
 Text strHoraFormateada(const Text& p_strHora) {
     Text text = trimBlanks(p_strHora);
     if (text.empty()) return Text();
     int32_t hour = 0, minute = 0, second = 0;
-    SepararHora(text, hour, minute, second);
+    // A part beyond 32 bits names no time (its 0 would pass for a valid part).
+    if (splitTimeText(text, hour, minute, second)) return Text();
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return Text();
     return memoryTime(hour, minute, second);
 }

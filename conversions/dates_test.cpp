@@ -35,6 +35,7 @@ TEST(FechaFormateada, AcceptedFormsPivotAndCalendar) {
         {L"17/05/2023/8", L""},  // a fourth part joins the year
         {L"1705203", L""},
         {L"99999999999-1-2000", L""},
+        {L"1-1-99999999999", L""},  // a year beyond 32 bits is no year 2000
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(strFechaFormateada(in), out) << in;
     EXPECT_TRUE(desktop->boxes().empty());
@@ -80,6 +81,7 @@ TEST(HoraFormateada, Times) {
         {L"9:5", L"09:05:00"},      {L"23:59:59", L"23:59:59"}, {L"24:00:00", L""}, {L"12:60", L""},
         {L"12:30:60", L""},         {L"12:30:45:10", L""},      {L"", L""},         {L"0", L"00:00:00"},
         {L" 7h:30m ", L"07:30:00"},
+        {L"12:99999999999", L""},  // a part beyond 32 bits is no 0
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(strHoraFormateada(in), out) << in;
     int32_t h = -1, m = -1, s = -1;

@@ -1,7 +1,8 @@
 #include "conversions/from_text.h"
 
-#include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "common/failure.h"
@@ -47,19 +48,19 @@ int32_t readScreenWhole(const Text& text) {
     for (skip(); i < n && isDigit(text[i]); skip()) number.push_back(static_cast<char>(text[i++]));
     if (number.empty()) return 0;
     if (i < n && (text[i] == L'E' || text[i] == L'e')) {
-        std::size_t j = i + 1;
+        std::size_t mark = i++;
         std::string exponent = "e";
-        if (j < n && (text[j] == L'-' || text[j] == L'+')) exponent.push_back(static_cast<char>(text[j++]));
+        skip();
+        if (i < n && (text[i] == L'-' || text[i] == L'+')) exponent.push_back(static_cast<char>(text[i++]));
         bool digits = false;
-        while (j < n && isDigit(text[j])) {
-            exponent.push_back(static_cast<char>(text[j++]));
+        for (skip(); i < n && isDigit(text[i]); skip()) {
+            exponent.push_back(static_cast<char>(text[i++]));
             digits = true;
         }
-        if (digits) {
+        if (digits)
             number += exponent;
-            i = j;
-            skip();
-        }
+        else
+            i = mark;
     }
     // The minus a grouped negative number shows after its digits ("1.234-"), when nothing follows it.
     if (!signed_ && i < n && text[i] == L'-') {
@@ -67,12 +68,12 @@ int32_t readScreenWhole(const Text& text) {
         while (j < n && isBlank(text[j])) ++j;
         if (j == n) negative = true;
     }
-    double value = 0;
-    auto r = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (r.ec == std::errc::result_out_of_range) {
-        if (value != 0) raise(err::Overflow);  // too large; too small rounds to 0
-        value = 0;
-    }
+    // Only digits, "e" and a sign: no decimal point, so the locale plays no part. Out of range,
+    // strtod gives infinity (overflow) or a value below 1 (rounds to 0).
+    errno = 0;
+    double value = std::strtod(number.c_str(), nullptr);
+    if (errno == ERANGE && !(std::fabs(value) < 1.0)) raise(err::Overflow);
+    if (errno == ERANGE) value = 0;
     return roundToLong(negative ? -value : value);
 }
 

@@ -93,6 +93,9 @@ TEST(LngPanMem, ReadsScreenWholeNumbers) {
         {L"25E-1", 2},
         {L"35e-1", 4},
         {L"1E3", 1000},
+        {L"1 E 3", 1000},
+        {L"1E-400", 0},  // too small: rounds to 0
+        {L"12E", 12},
         {L"12-5", 12},
         {L"abc", 0},
         {L"+7", 7},
@@ -102,10 +105,14 @@ TEST(LngPanMem, ReadsScreenWholeNumbers) {
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(lngPAN_MEM(in), out) << in;
     EXPECT_TRUE(desktop->boxes().empty());
-    bool ok = true;
-    EXPECT_EQ(lngPAN_MEM(L"99999999999", &ok), 0);
-    EXPECT_FALSE(ok);
-    expectOneBox(*desktop, L"Desbordamiento", ui::mb::Information, Text(L"PAN->MEM (long)"));
+    // Beyond 32 bits, however far (beyond the range of a double too), is an overflow.
+    for (const Text& tooLarge : {Text(L"99999999999"), Text(L"1E400"), L"1" + Text(400, L'0')}) {
+        testing::ScopedDesktop overflow;
+        bool ok = true;
+        EXPECT_EQ(lngPAN_MEM(tooLarge, &ok), 0) << tooLarge.substr(0, 12);
+        EXPECT_FALSE(ok);
+        expectOneBox(*overflow, L"Desbordamiento", ui::mb::Information, Text(L"PAN->MEM (long)"));
+    }
 }
 
 TEST(CurPanMem, ReadsScreenAmounts) {

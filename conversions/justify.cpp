@@ -19,16 +19,24 @@ Text strJustificar(const Text& p_strTexto, int16_t p_intTipo, int16_t p_intJusti
     if (p_lngAncho < 0 || text.size() >= static_cast<std::size_t>(p_lngAncho)) return text;
     std::size_t fill = static_cast<std::size_t>(p_lngAncho) - text.size();
     wchar_t filler = number ? L'0' : L' ';
-    switch (p_intJustificacion) {
-        case kJustificarDerecha:
-            return Text(fill, filler) + text;
-        case kJustificarIzquierda:
-            return text + Text(fill, filler);
-        case kJustificarCentro:
-            return Text(fill / 2, filler) + text + Text(fill - fill / 2, filler);
-        default:
-            return text;
-    }
+    Text result = text;
+    // A fill beyond the memory at hand is reported like any other failing step.
+    step(caption, [&] {
+        switch (p_intJustificacion) {
+            case kJustificarDerecha:
+                result = Text(fill, filler) + text;
+                break;
+            case kJustificarIzquierda:
+                result = text + Text(fill, filler);
+                break;
+            case kJustificarCentro:
+                result = Text(fill / 2, filler) + text + Text(fill - fill / 2, filler);
+                break;
+            default:
+                break;
+        }
+    });
+    return result;
 }
 
 }  // namespace qm::conv

@@ -94,7 +94,7 @@ class Printer {
     bool FontBold() const { return fontBold_; }
     void setFontBold(bool on) { fontBold_ = on; }
     int Orientation() const { return orientation_; }
-    void setOrientation(int orientation);  // 1 or 2, else error 380; not while a document is open
+    void setOrientation(int orientation);  // 1 or 2, else error 380; a document records it when it opens
     // Page size in twips (A4, turned with the orientation).
     int32_t Width() const;
     int32_t Height() const;
