@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -544,7 +545,16 @@ double Val(TextView s) {
     double v = 0.0;
     auto r = std::from_chars(b, t.data() + t.size(), v);
     if (r.ec == std::errc::result_out_of_range) {
-        if (std::fabs(v) >= 1.0) raise(err::Overflow);
+        // from_chars leaves the value alone: decide from the magnitude the text spells, the
+        // count of whole digits plus the exponent. Too large overflows; too small is 0.
+        std::size_t e = t.find('e');
+        std::string mantissa = t.substr(0, e);
+        long long exponent = e == std::string::npos ? 0 : std::atoll(t.c_str() + e + 1);
+        std::size_t point = mantissa.find('.');
+        std::string whole = mantissa.substr(0, point);
+        std::size_t firstDigit = whole.find_first_not_of("+-0");
+        long long magnitude = firstDigit == std::string::npos ? 0 : static_cast<long long>(whole.size() - firstDigit);
+        if (magnitude + exponent > 0) raise(err::Overflow);
         return 0.0;
     }
     return v;

@@ -72,6 +72,8 @@ TEST(Convert, OverflowAndMismatchErrors) {
         {[] { CStr(Variant::null()); }, err::InvalidUseOfNull},
         {[] { CStr(Variant::nothing()); }, err::ObjectNotSet},
         {[] { (void)(-Currency{INT64_MIN}); }, err::Overflow},
+        {[] { Val(L"1E400"); }, err::Overflow},
+        {[] { Val(L"-12.5e399"); }, err::Overflow},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(errorOf(cases[i].f), cases[i].number) << "case " << i;
 }
@@ -124,7 +126,7 @@ TEST(Convert, LeadingNumber) {
     const Case cases[] = {
         {L"12.5", 12.5}, {L"  -3.25abc", -3.25}, {L"1,5", 1.0},  {L"abc", 0.0}, {L"", 0.0},
         {L"+7", 7.0},    {L"1 2 3", 123.0},      {L"1.2.3", 1.2}, {L"2e3", 2000.0}, {L"-", 0.0},
-        {L"&H10", 16.0}, {L".5", 0.5},
+        {L"&H10", 16.0}, {L".5", 0.5},     {L"1E-400", 0.0}, {L"0.0001e-320", 0.0},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.in), c.out) << codepage::toUtf8(c.in);
 }
