@@ -2,6 +2,8 @@
 
 #include "platform/automation/convert.h"
 
+#include <cwchar>
+
 namespace qm {
 
 Variant Object::Invoke(const Text& name, CallKind kind, Args& args) {
@@ -14,11 +16,11 @@ Text Object::typeName() const {
     return L"Object";
 }
 
-std::size_t ClassInfo::nameHash(const Text& name) noexcept {
+std::size_t ClassInfo::nameHash(const wchar_t* folded, std::size_t n) noexcept {
     // The length, the first two and the last three characters: enough to spread the members of
     // one class (whose names share prefixes such as "booGenerar"), cheap on every call.
-    std::size_t n = name.size(), h = n;
-    auto mix = [&](std::size_t i) { h = h * 31 + static_cast<std::size_t>(foldUpper(name[i])); };
+    std::size_t h = n;
+    auto mix = [&](std::size_t i) { h = h * 31 + static_cast<std::size_t>(folded[i]); };
     if (n <= 5) {
         for (std::size_t i = 0; i < n; ++i) mix(i);
     } else {
@@ -29,11 +31,23 @@ std::size_t ClassInfo::nameHash(const Text& name) noexcept {
 
 const Member* ClassInfo::find(const Text& name) const {
     if (slots_.empty()) return nullptr;
+    // Fold the asked name once, then compare it with the members' folded names as plain text.
+    constexpr std::size_t kShort = 64;
+    wchar_t buffer[kShort];
+    Text longName;
+    const std::size_t n = name.size();
+    const wchar_t* folded = buffer;
+    if (n <= kShort) {
+        for (std::size_t i = 0; i < n; ++i) buffer[i] = foldUpper(name[i]);
+    } else {
+        longName = toUpper(name);
+        folded = longName.data();
+    }
     std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = nameHash(name) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = nameHash(folded, n) & mask;; i = (i + 1) & mask) {
         const Member* m = slots_[i];
         if (!m) return nullptr;
-        if (equalsNoCase(m->name, name)) return m;
+        if (m->folded.size() == n && std::wmemcmp(m->folded.data(), folded, n) == 0) return m;
     }
 }
 
@@ -42,7 +56,7 @@ void ClassInfo::rebuildSlots() {
     while (size < members_.size() * 2) size *= 2;
     slots_.assign(size, nullptr);
     for (const auto& m : members_) {
-        std::size_t i = nameHash(m->name) & (size - 1);
+        std::size_t i = nameHash(m->folded.data(), m->folded.size()) & (size - 1);
         while (slots_[i]) i = (i + 1) & (size - 1);
         slots_[i] = m.get();
     }
@@ -60,6 +74,7 @@ Member& ClassInfo::add(const Text& name) {
     members_.push_back(std::make_unique<Member>());
     Member& m = *members_.back();
     m.name = name;
+    m.folded = toUpper(name);
     rebuildSlots();
     return m;
 }

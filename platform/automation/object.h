@@ -66,6 +66,7 @@ using MemberFn = std::function<Variant(Object&, Args&)>;
 
 struct Member {
     Text name;
+    Text folded;  // the name upper-cased, compared on every look-up
     MemberFn method;  // also answers a property get
     MemberFn get;
     MemberFn let;
@@ -85,7 +86,7 @@ public:
     Variant dispatch(Object& self, const Text& name, CallKind kind, Args& args) const;
 
 private:
-    static std::size_t nameHash(const Text& name) noexcept;
+    static std::size_t nameHash(const wchar_t* folded, std::size_t n) noexcept;
     void rebuildSlots();
 
     Text className_;
