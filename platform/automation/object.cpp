@@ -33,7 +33,7 @@ const Member* ClassInfo::find(const Text& name) const {
     if (slots_.empty()) return nullptr;
     // Fold the asked name once, then compare it with the members' folded names as plain text.
     constexpr std::size_t kShort = 64;
-    wchar_t buffer[kShort];
+    wchar_t buffer[kShort] = {};
     Text longName;
     const std::size_t n = name.size();
     const wchar_t* folded = buffer;
