@@ -2,8 +2,6 @@
 
 #include "platform/automation/convert.h"
 
-#include <cwchar>
-
 namespace qm {
 
 Variant Object::Invoke(const Text& name, CallKind kind, Args& args) {
@@ -29,11 +27,14 @@ std::size_t ClassInfo::nameHash(const wchar_t* folded, std::size_t n) noexcept {
     return h ^ (h >> 7);
 }
 
+// GCC cannot see that the hash reads only the n characters folded into the buffer.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 const Member* ClassInfo::find(const Text& name) const {
     if (slots_.empty()) return nullptr;
     // Fold the asked name once, then compare it with the members' folded names as plain text.
     constexpr std::size_t kShort = 64;
-    wchar_t buffer[kShort] = {};
+    wchar_t buffer[kShort];
     Text longName;
     const std::size_t n = name.size();
     const wchar_t* folded = buffer;
@@ -47,9 +48,14 @@ const Member* ClassInfo::find(const Text& name) const {
     for (std::size_t i = nameHash(folded, n) & mask;; i = (i + 1) & mask) {
         const Member* m = slots_[i];
         if (!m) return nullptr;
-        if (m->folded.size() == n && std::wmemcmp(m->folded.data(), folded, n) == 0) return m;
+        if (m->folded.size() != n) continue;
+        const wchar_t* f = m->folded.data();
+        std::size_t k = 0;
+        while (k < n && f[k] == folded[k]) ++k;
+        if (k == n) return m;
     }
 }
+#pragma GCC diagnostic pop
 
 void ClassInfo::rebuildSlots() {
     std::size_t size = 8;
