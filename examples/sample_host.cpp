@@ -1,8 +1,9 @@
 // Sample host: stores and reads an income-tax return through the system's libraries, as a host
 // program does. It builds the bundled sample database from its SQL text, connects the storage
 // object, loads the entity and SQL managers, and then inserts, reads back, updates, re-inserts
-// (a duplicate key), lists the record-file texts and deletes one declaration, printing what it
-// does. Exits with 1 when a step fails or a message box appears on the way.
+// (a duplicate key), lists the record-file texts, lays them into a filing record and file,
+// shows its messages in both languages and deletes one declaration, printing what it does.
+// Exits with 1 when a step fails or a message box appears on the way.
 //
 //     qm47_sample_host [sample.sql]
 #include <unistd.h>
@@ -22,8 +23,8 @@
 #include "platform/system/files.h"
 #include "platform/ui/desktop.h"
 
-#ifndef QM47_SAMPLE_SQL
-#define QM47_SAMPLE_SQL "examples/data/muestra.sql"
+#ifndef QM47_SAMPLE_DATA
+#define QM47_SAMPLE_DATA "examples/data"
 #endif
 
 namespace {
@@ -144,7 +145,7 @@ public:
     ObjectRef almacen_, gestor_, sql_;
 };
 
-int run(const Text& sqlPath, TranscriptDesktop& desktop) {
+int run(const Text& datosMuestra, const Text& sqlPath, TranscriptDesktop& desktop) {
     std::string carpeta = sys::nativePath(sys::tempDirectory()) + "/qm47-sample-XXXXXX";
     require(::mkdtemp(carpeta.data()) != nullptr, "temporary folder");
     struct Limpieza {
@@ -233,7 +234,42 @@ int run(const Text& sqlPath, TranscriptDesktop& desktop) {
     for (int32_t i = 1; i <= fic->Count(); ++i)
         std::printf("       %-5s %s\n", u8(fic->keyAt(i)).c_str(), u8(fic->at(i).text()).c_str());
 
-    std::printf("9. Delete\n");
+    std::printf("9. The declaration's filing record (strMAC_FTO) and file (booGenerarFichero)\n");
+    ObjectRef procesador = CreateObject(L"QM47_Layouts.clsProcesadorFicheros");
+    const Text formatos = datosMuestra + L"/formatos.txt";
+    require(isTrue(call(procesador, L"booFormatos_Cargar", {Variant(formatos)})), "booFormatos_Cargar");
+    Variant registro = call(procesador, L"strMAC_FTO", {Variant(L"DCL"), Variant(fic)});
+    require(registro.isText() && !registro.text().empty(), "strMAC_FTO");
+    std::printf("       layouts loaded from %s\n", u8(formatos).c_str());
+    std::printf("       [%s] (%d characters)\n", u8(registro.text()).c_str(), static_cast<int>(registro.text().size()));
+    auto registros = Collection::create();
+    registros->add(registro);
+    const Text fichero = codepage::fromUtf8(carpeta) + L"/DCL2024.txt";
+    require(isTrue(call(procesador, L"booGenerarFichero", {Variant(fichero), Variant(registros)})), "booGenerarFichero");
+    require(sys::readTextLines(fichero) == std::vector<Text>{registro.text()}, "the file holds the record");
+    auto vuelta = Collection::create();
+    Args partes{registro, Variant(vuelta), Variant(Text())};
+    require(isTrue(call(procesador, L"booFTO_MAC", partes)) && partes[2] == Variant(L"DCL"), "booFTO_MAC");
+    std::printf("       written to %s and read back as layout %s with %d fields\n", u8(fichero).c_str(),
+                u8(partes[2].text()).c_str(), vuelta->Count());
+
+    std::printf("10. Messages of the host, in Spanish and in Basque\n");
+    const Text baseMensajes = codepage::fromUtf8(carpeta) + L"/mensajes.mdb";
+    dao::createDatabaseFromSqlFile(datosMuestra + L"/mensajes.sql", baseMensajes);
+    ObjectRef mensajes = CreateObject(L"QM47_Notices.clsGestorMensajes");
+    require(isTrue(call(mensajes, L"booInicializar", {Variant(baseMensajes), Variant(L"GENERAL"), Variant(L"DECLARACION")})),
+            "booInicializar");
+    for (int32_t codigo : {1, 2}) {
+        for (const wchar_t* idioma : {L"C", L"E"}) {
+            Variant texto = call(mensajes, L"strMensaje", {Variant(L"GENERAL"), Variant(codigo), Variant(idioma)});
+            std::printf("       GENERAL %d %s: %s\n", codigo, u8(idioma).c_str(), u8(texto.text()).c_str());
+        }
+    }
+    Variant aviso = call(mensajes, L"strMensaje", {Variant(L"DECLARACION"), Variant(int32_t{1}), Variant(L"E")});
+    require(aviso.isText() && !aviso.text().empty(), "strMensaje");
+    std::printf("       DECLARACION 1 E: %s\n", u8(aviso.text()).c_str());
+
+    std::printf("11. Delete\n");
     require(host.ejecutar(L"booGenerarDELETE", L"DECLARACIONES", datos), "DELETE");
     require(host.leer(L"DECLARACIONES", L"DECLARACION", clave).empty(), "the row is gone");
     call(almacen, L"CerrarBD", {});
@@ -248,9 +284,10 @@ int run(const Text& sqlPath, TranscriptDesktop& desktop) {
 int main(int argc, char** argv) {
     auto desktop = std::make_shared<TranscriptDesktop>();
     qm::ui::setDesktop(desktop);
-    const qm::Text sqlPath = qm::codepage::fromUtf8(argc > 1 ? argv[1] : QM47_SAMPLE_SQL);
+    const qm::Text datos = qm::codepage::fromUtf8(QM47_SAMPLE_DATA);
+    const qm::Text sqlPath = argc > 1 ? qm::codepage::fromUtf8(argv[1]) : datos + L"/muestra.sql";
     try {
-        return run(sqlPath, *desktop);
+        return run(datos, sqlPath, *desktop);
     } catch (const StepFailed& f) {
         std::printf("FAILED: %s\n", f.what.c_str());
     } catch (const qm::AutomationError& e) {
