@@ -1,6 +1,7 @@
 #include "notices/gestor_mensajes.h"
 
 #include "common/failure.h"
+#include "common/sql_text.h"
 #include "common/text.h"
 #include "platform/automation/convert.h"
 
@@ -19,18 +20,6 @@ struct CierreResultado {
 };
 
 }  // namespace
-
-Text literalSql(const Text& valor) {
-    Text out;
-    out.reserve(valor.size() + 2);
-    out.push_back(L'\'');
-    for (wchar_t c : valor) {
-        if (c == L'\'') out.push_back(L'\'');
-        out.push_back(c);
-    }
-    out.push_back(L'\'');
-    return out;
-}
 
 Text identificadorSql(const Text& nombre) {
     Text n = Trim(nombre);
@@ -80,7 +69,7 @@ dao::Database& clsGestorMensajes::conexion() const {
 
 Text clsGestorMensajes::sqlTabla(const Text& tabla) const {
     return L"SELECT * FROM " + identificadorSql(strTabla_) + L" WHERE " + identificadorSql(strCampoObjeto_) +
-           L" = " + literalSql(tabla);
+           L" = " + sqlTextLiteral(tabla);
 }
 
 void clsGestorMensajes::DesconectarServidor() {

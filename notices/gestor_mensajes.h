@@ -79,9 +79,7 @@ private:
     bool localCompleta_ = false;
 };
 
-// SQL text pieces with outside values in them: a text literal (quotes doubled) and a table or
-// column name in brackets (a name that brackets cannot hold raises 3125).
-Text literalSql(const Text& valor);
+// A table or column name in brackets, for SQL text (a name that brackets cannot hold raises 3125).
 Text identificadorSql(const Text& nombre);
 
 }  // namespace qm::notices

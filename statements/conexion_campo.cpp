@@ -1,6 +1,7 @@
 #include "statements/conexion_campo.h"
 
 #include "common/failure.h"
+#include "common/sql_text.h"
 #include "common/text.h"
 #include "conversions/dates.h"
 #include "conversions/to_text.h"
@@ -8,32 +9,6 @@
 namespace qm::statements {
 
 Text nombreSQL(const Text& nombre) { return L"[" + UCase(Trim(nombre)) + L"]"; }
-
-bool esNumeroPlano(TextView s) {
-    std::size_t i = 0;
-    if (i < s.size() && s[i] == L'-') ++i;
-    std::size_t digits = 0;
-    while (i < s.size() && s[i] >= L'0' && s[i] <= L'9') ++i, ++digits;
-    if (digits == 0) return false;
-    if (i == s.size()) return true;
-    if (s[i] != L'.') return false;
-    ++i;
-    std::size_t decimals = 0;
-    while (i < s.size() && s[i] >= L'0' && s[i] <= L'9') ++i, ++decimals;
-    return decimals > 0 && i == s.size();
-}
-
-Text literalTexto(TextView s) {
-    Text out;
-    out.reserve(s.size() + 2);
-    out += L'\'';
-    for (wchar_t c : s) {
-        out += c;
-        if (c == L'\'') out += L'\'';
-    }
-    out += L'\'';
-    return out;
-}
 
 bool clsConexionCampo::booCargarPropiedades(const Text& p_strConexion, const Text& p_strTabla,
                                             const CollectionRef& p_col) {
@@ -85,13 +60,13 @@ std::optional<Text> clsConexionCampo::strValorBAS(const CollectionRef& p_Valores
         if (bas.empty()) return Text(L"NULL");
         if (strTipo_ == L"NUM") {
             Text t = Trim(bas);
-            return esNumeroPlano(t) ? t : literalTexto(bas);
+            return isPlainNumber(t) ? t : sqlTextLiteral(bas);
         }
         if (strTipo_ == L"FEC") {
             Text fecha = conv::strFechaMEM_BAS(bas);
             return fecha.empty() ? Text(L"NULL") : L"'" + fecha + L"'";
         }
-        return literalTexto(bas);
+        return sqlTextLiteral(bas);
     } catch (...) {
         reportCurrentFailure(L"strValorBAS");
         return std::nullopt;

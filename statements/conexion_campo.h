@@ -42,9 +42,5 @@ private:
 
 // "[" + the name trimmed and upper-cased + "]".
 Text nombreSQL(const Text& nombre);
-// An optional "-", digits, at most one "." followed by digits.
-bool esNumeroPlano(TextView s);
-// "'" + the text with every "'" doubled + "'".
-Text literalTexto(TextView s);
 
 }  // namespace qm::statements

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/failure.h"
+#include "common/sql_text.h"
 #include "platform/automation/convert.h"
 #include "storage/BFG_BAS.h"
 
@@ -14,32 +15,6 @@ namespace {
 Text textOf(const Variant& v) {
     if (auto* t = v.getIf<Text>()) return *t;
     return CStr(v);
-}
-
-// An optional "-", digits, and at most one "." followed by digits.
-bool isPlainNumber(const Text& s) {
-    std::size_t i = 0, n = s.size();
-    if (i < n && s[i] == L'-') ++i;
-    std::size_t digits = 0;
-    while (i < n && s[i] >= L'0' && s[i] <= L'9') ++i, ++digits;
-    if (digits == 0) return false;
-    if (i < n && s[i] == L'.') {
-        ++i;
-        std::size_t dec = 0;
-        while (i < n && s[i] >= L'0' && s[i] <= L'9') ++i, ++dec;
-        if (dec == 0) return false;
-    }
-    return i == n;
-}
-
-Text quoted(const Text& s) {
-    Text out = L"'";
-    for (wchar_t c : s) {
-        if (c == L'\'') out += L"''";
-        else out.push_back(c);
-    }
-    out += L"'";
-    return out;
 }
 
 // A number as a decimal text with "." (up to 15 significant digits).
@@ -222,7 +197,7 @@ Text clsInterfazAlmacDAO36::strConstruirWhere(CollectionRef& p_Opciones) {
             step(kTitle, [&] { valor = textOf(entrada->at(L"VALOR")); });
         }
         if (!where.empty()) where += L" AND ";
-        where += L"[" + campo + L"]=" + ((tipo == L"NUMERICO" && isPlainNumber(valor)) ? valor : quoted(valor));
+        where += L"[" + campo + L"]=" + ((tipo == L"NUMERICO" && isPlainNumber(valor)) ? valor : sqlTextLiteral(valor));
     }
     return where;
 }

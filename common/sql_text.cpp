@@ -1,0 +1,33 @@
+#include "common/sql_text.h"
+
+namespace qm {
+
+Text sqlTextLiteral(TextView s) {
+    Text out;
+    out.reserve(s.size() + 2);
+    out.push_back(L'\'');
+    for (wchar_t c : s) {
+        if (c == L'\'') out.push_back(L'\'');
+        out.push_back(c);
+    }
+    out.push_back(L'\'');
+    return out;
+}
+
+bool isPlainNumber(TextView s) noexcept {
+    std::size_t i = 0, n = s.size();
+    auto digits = [&] {
+        std::size_t start = i;
+        while (i < n && s[i] >= L'0' && s[i] <= L'9') ++i;
+        return i - start;
+    };
+    if (i < n && s[i] == L'-') ++i;
+    if (digits() == 0) return false;
+    if (i < n && s[i] == L'.') {
+        ++i;
+        if (digits() == 0) return false;
+    }
+    return i == n;
+}
+
+}  // namespace qm

@@ -1,0 +1,25 @@
+#include "common/sql_text.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/system/codepage.h"
+
+namespace qm {
+namespace {
+
+TEST(SqlText, PlainNumbersAndTextLiterals) {
+    struct Case {
+        const wchar_t* in;
+        bool plain;
+    };
+    const Case cases[] = {{L"12", true},   {L"-12.50", true}, {L"0.5", true},  {L"", false},   {L"-", false},
+                          {L"1.", false},  {L".5", false},    {L"1e5", false}, {L"1.2.3", false}, {L" 1", false},
+                          {L"--1", false}, {L"+1", false},    {L"1;", false},  {L"1,5", false}};
+    for (const auto& c : cases) EXPECT_EQ(isPlainNumber(c.in), c.plain) << codepage::toUtf8(c.in);
+    EXPECT_EQ(sqlTextLiteral(L"O'Donnell"), L"'O''Donnell'");
+    EXPECT_EQ(sqlTextLiteral(L"'; DROP TABLE T; --"), L"'''; DROP TABLE T; --'");
+    EXPECT_EQ(sqlTextLiteral(L""), L"''");
+}
+
+}  // namespace
+}  // namespace qm
