@@ -1,7 +1,7 @@
 // The storage object.
 #include "storage/clsInterfazAlmacDAO36.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "common/failure.h"
 #include "common/sql_text.h"
@@ -20,8 +20,9 @@ Text textOf(const Variant& v) {
 // A number as a decimal text with "." (up to 15 significant digits).
 Text decimalText(double v) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    Text t = widen(buf);
+    // to_chars never reads the locale, so the point stays "." whatever the host has set.
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    Text t = widen(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
     if (t == L"-0") t = L"0";
     return t;
 }
