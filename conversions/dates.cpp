@@ -92,7 +92,6 @@ Text strFechaFormateada(const Text& p_strFecha) {
     int32_t day = 0, month = 0, year = 0;
     // A part beyond 32 bits names no date (its 0 would pass for the year 2000).
     if (splitDateText(text, day, month, year)) return Text();
-    if (day < 1 || day > 31 || month < 1 || month > 12 || year < 1 || year > 9999) return Text();
     if (!isValidDate(year, month, day)) return Text();
     return memoryDate(day, month, year);
 }
