@@ -16,8 +16,7 @@ using qm::Variant;
 const std::vector<Variant>& amounts() {
     static const std::vector<Variant> v = [] {
         std::vector<Variant> out;
-        for (int64_t i = 0; i < 1024; ++i)
-            out.emplace_back(Currency::fromUnits((i * 7919 - 4000000) * 12345));
+        for (int64_t i = 0; i < 1024; ++i) out.emplace_back(Currency::fromUnits((i * 7919 - 4000000) * 12345));
         return out;
     }();
     return v;
@@ -28,8 +27,7 @@ const std::vector<Text>& dateTexts() {
         std::vector<Text> out;
         for (int i = 0; i < 1024; ++i) {
             int day = 1 + i % 28, month = 1 + i % 12, year = 1990 + i % 40;
-            out.push_back(std::to_wstring(day) + L"/" + std::to_wstring(month) + L"/" +
-                          std::to_wstring(year));
+            out.push_back(std::to_wstring(day) + L"/" + std::to_wstring(month) + L"/" + std::to_wstring(year));
         }
         return out;
     }();

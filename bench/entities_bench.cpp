@@ -23,9 +23,13 @@ Text nombre(int i) { return L"PROPIEDAD_" + std::to_wstring(i); }
 std::shared_ptr<clsgestorObjetos> gestorCargado() {
     auto almacen = std::make_shared<AlmacenPrueba>();
     for (int i = 0; i < kPropiedades; ++i) {
-        almacen->filas.push_back({.objeto = L"DECLARACION", .orden = std::to_wstring(i + 1), .campo = nombre(i),
-                                  .tipo = kTipos[i % 4], .val_def = i % 4 == 1 ? L"2003" : L"",
-                                  .contador = std::to_wstring(i + 1), .partida = std::to_wstring(i + 1)});
+        almacen->filas.push_back({.objeto = L"DECLARACION",
+                                  .orden = std::to_wstring(i + 1),
+                                  .campo = nombre(i),
+                                  .tipo = kTipos[i % 4],
+                                  .val_def = i % 4 == 1 ? L"2003" : L"",
+                                  .contador = std::to_wstring(i + 1),
+                                  .partida = std::to_wstring(i + 1)});
     }
     auto gestor = std::make_shared<clsgestorObjetos>();
     if (!gestor->booCargarGestorObjetos(almacen)) std::abort();

@@ -24,9 +24,8 @@ struct Campo {
 // 40 fields: a type-defining text, then the other types in turn; 300 characters in all.
 std::vector<Campo> disenoCampos() {
     const std::vector<Campo> ciclo = {
-        {L"TXT", 10, L"Muñoz Ibáñez"}, {L"NUM", 6, L"1234"},     {L"NUM+-", 7, L"-56"},
-        {L"DEC3+-", 9, L"12.5"},        {L"CENT", 6, L"12.34"},  {L"CENT+-", 7, L"-9.5"},
-        {L"NE+", 4, L"77"},             {L"NNE+-", 4, L"-3"},
+        {L"TXT", 10, L"Muñoz Ibáñez"}, {L"NUM", 6, L"1234"},    {L"NUM+-", 7, L"-56"}, {L"DEC3+-", 9, L"12.5"},
+        {L"CENT", 6, L"12.34"},        {L"CENT+-", 7, L"-9.5"}, {L"NE+", 4, L"77"},    {L"NNE+-", 4, L"-3"},
     };
     std::vector<Campo> c;
     c.push_back({L"TXT", 3, L"BEN"});
@@ -121,9 +120,14 @@ std::vector<Plano> planos(const std::vector<Campo>& campos) {
     for (std::size_t k = 1; k < campos.size(); ++k) {
         const Text t = campos[k].tipo;
         const auto l = static_cast<std::size_t>(campos[k].longitud);
-        Clase c = t == L"TXT" ? Clase::Txt : t == L"NUM" ? Clase::Num : t == L"NUM+-" ? Clase::NumSigno
-                : t == L"NE+" ? Clase::Ne : t == L"NNE+-" ? Clase::Nne : t == L"DEC3+-" ? Clase::Dec3
-                : t == L"CENT" ? Clase::Cent : Clase::CentSigno;
+        Clase c = t == L"TXT" ? Clase::Txt
+            : t == L"NUM"     ? Clase::Num
+            : t == L"NUM+-"   ? Clase::NumSigno
+            : t == L"NE+"     ? Clase::Ne
+            : t == L"NNE+-"   ? Clase::Nne
+            : t == L"DEC3+-"  ? Clase::Dec3
+            : t == L"CENT"    ? Clase::Cent
+                              : Clase::CentSigno;
         r.push_back({c, l, l + (c == Clase::Ne ? 4 : c == Clase::Nne ? 3 : 0), campos[k].valor});
     }
     return r;
@@ -156,12 +160,36 @@ void plano(const Plano& c, Text& out) {
     };
     switch (c.clase) {
         case Clase::Num: ceros(c.l, digitos); break;
-        case Clase::NumSigno: out += signo; ceros(c.l - 1, digitos); break;
-        case Clase::Ne: out += L"*@+"; ceros(c.l, digitos); out += L'#'; break;
-        case Clase::Nne: out += L"*&"; out += signo; ceros(c.l - 1, digitos); out += L'#'; break;
-        case Clase::Dec3: out += signo; ceros(c.l - 5, enteros); out += L'.'; dec(3); break;
-        case Clase::Cent: ceros(c.l - 2, enteros); dec(2); break;
-        default: out += signo; ceros(c.l - 3, enteros); dec(2); break;
+        case Clase::NumSigno:
+            out += signo;
+            ceros(c.l - 1, digitos);
+            break;
+        case Clase::Ne:
+            out += L"*@+";
+            ceros(c.l, digitos);
+            out += L'#';
+            break;
+        case Clase::Nne:
+            out += L"*&";
+            out += signo;
+            ceros(c.l - 1, digitos);
+            out += L'#';
+            break;
+        case Clase::Dec3:
+            out += signo;
+            ceros(c.l - 5, enteros);
+            out += L'.';
+            dec(3);
+            break;
+        case Clase::Cent:
+            ceros(c.l - 2, enteros);
+            dec(2);
+            break;
+        default:
+            out += signo;
+            ceros(c.l - 3, enteros);
+            dec(2);
+            break;
     }
 }
 

@@ -43,7 +43,8 @@ class Almacen : public qm::Dispatchable<Almacen> {
 public:
     static constexpr const wchar_t* kClassName = L"Almacen";
     static void describe(qm::Members<Almacen>& m) { m.method(L"booRecuperarDatos", &Almacen::booRecuperarDatos); }
-    bool booRecuperarDatos(CollectionRef& campos, CollectionRef&, CollectionRef&, CollectionRef&, CollectionRef& datos) {
+    bool booRecuperarDatos(CollectionRef& campos, CollectionRef&, CollectionRef&, CollectionRef&,
+                           CollectionRef& datos) {
         datos->clear();
         for (const auto& f : campos->Count() == 1 ? nombres : filas) datos->add(Variant(fila(f)));
         return true;
@@ -63,9 +64,27 @@ struct Escenario {
         objetos->nombres = {{L"RENTA"}};
         for (int i = 1; i <= kPropiedades; ++i) {
             const Text t = tipoMemoria(i);
-            objetos->filas.push_back({L"RENTA", std::to_wstring(i), nombre(L"P", i), L"Descripción", L"Azalpena", t,
-                                      L"N", L"", t == L"CUR" ? L"2" : L"30", L"", std::to_wstring(i), L"", L"",
-                                      L"TEXTO", L"2", L"", L"0", L"", L"0", L"N", L"0"});
+            objetos->filas.push_back({L"RENTA",
+                                      std::to_wstring(i),
+                                      nombre(L"P", i),
+                                      L"Descripción",
+                                      L"Azalpena",
+                                      t,
+                                      L"N",
+                                      L"",
+                                      t == L"CUR" ? L"2" : L"30",
+                                      L"",
+                                      std::to_wstring(i),
+                                      L"",
+                                      L"",
+                                      L"TEXTO",
+                                      L"2",
+                                      L"",
+                                      L"0",
+                                      L"",
+                                      L"0",
+                                      L"N",
+                                      L"0"});
         }
         gestor = qm::CreateObject(L"QM47_Entities.clsgestorObjetos");
         if (qm::callMethod(gestor, L"booCargarGestorObjetos", {Variant(qm::ObjectRef(objetos))}) != Variant(true))
@@ -88,10 +107,22 @@ struct Escenario {
             for (int i = 1; i <= kPropiedades; ++i) {
                 Variant v;
                 switch (i % 4) {
-                    case 0: v = Variant(n % 2 == 0); valores.push_back(n % 2 == 0 ? L"S" : L"N"); break;
-                    case 1: v = Variant(L"Texto d'Añorga " + std::to_wstring(n)); valores.push_back(v.text()); break;
-                    case 2: v = Variant(qm::Currency::fromUnits(int64_t{n} * 12345 + 10000)); valores.push_back(std::to_wstring(n) + L".25"); break;
-                    case 3: v = Variant(int32_t{n * 7 + i}); valores.push_back(std::to_wstring(n * 7 + i)); break;
+                    case 0:
+                        v = Variant(n % 2 == 0);
+                        valores.push_back(n % 2 == 0 ? L"S" : L"N");
+                        break;
+                    case 1:
+                        v = Variant(L"Texto d'Añorga " + std::to_wstring(n));
+                        valores.push_back(v.text());
+                        break;
+                    case 2:
+                        v = Variant(qm::Currency::fromUnits(int64_t{n} * 12345 + 10000));
+                        valores.push_back(std::to_wstring(n) + L".25");
+                        break;
+                    case 3:
+                        v = Variant(int32_t{n * 7 + i});
+                        valores.push_back(std::to_wstring(n * 7 + i));
+                        break;
                 }
                 qm::Args asignar{Variant(L"RENTA"), Variant(nombre(L"P", i)), v, Variant(instancia)};
                 qm::CallByName(gestor, L"AsignarValor", qm::CallKind::Method, asignar);

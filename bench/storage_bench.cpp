@@ -28,7 +28,9 @@ const std::string& databasePath() {
         std::string sql =
             "CREATE TABLE FILAS (ID INTEGER PRIMARY KEY, A TEXT COLLATE NOCASE, B TEXT COLLATE NOCASE, "
             "C TEXT COLLATE NOCASE, D TEXT COLLATE NOCASE, E TEXT COLLATE NOCASE, F TEXT COLLATE NOCASE);\n"
-            "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < " + std::to_string(kRows) + ")\n"
+            "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < " +
+            std::to_string(kRows) +
+            ")\n"
             "INSERT INTO FILAS SELECT I, 'Código ' || I, 'Nombre de la fila ' || I, printf('%08d', I * 7), "
             "'Descripción en castellano ' || (I % 97), 'Euskarazko deskribapena ' || (I % 89), "
             "CASE WHEN I % 5 = 0 THEN ' con blancos ' ELSE 'S' END FROM N;\n";
@@ -72,8 +74,8 @@ void BM_PlainSqliteLoop(benchmark::State& state) {
             row.reserve(6);
             for (int i = 0; i < 6; ++i) {
                 const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-                row.push_back(qm::trimBlanks(qm::codepage::fromUtf8(t ? std::string_view(t, sqlite3_column_bytes(st, i))
-                                                                      : std::string_view())));
+                row.push_back(qm::trimBlanks(
+                    qm::codepage::fromUtf8(t ? std::string_view(t, sqlite3_column_bytes(st, i)) : std::string_view())));
             }
             rows.push_back(std::move(row));
         }

@@ -66,8 +66,15 @@ public:
         const_iterator() = default;
         const Variant& operator*() const { return it_->value; }
         const Variant* operator->() const { return &it_->value; }
-        const_iterator& operator++() { ++it_; return *this; }
-        const_iterator operator++(int) { auto t = *this; ++it_; return t; }
+        const_iterator& operator++() {
+            ++it_;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            auto t = *this;
+            ++it_;
+            return t;
+        }
         bool operator==(const const_iterator& o) const { return it_ == o.it_; }
 
     private:
@@ -82,9 +89,9 @@ public:
 private:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
-    std::size_t slotOf(const Variant& index) const;  // index into slots_; raises 9 or 5
+    std::size_t slotOf(const Variant& index) const;                       // index into slots_; raises 9 or 5
     std::size_t findSlot(TextView key, std::size_t hash) const noexcept;  // npos when missing
-    void insertAt(int32_t pos, Variant item, const Text* key);  // pos: 0-based, 0..Count
+    void insertAt(int32_t pos, Variant item, const Text* key);            // pos: 0-based, 0..Count
     void removeSlot(std::size_t slot);
     void indexSlot(std::size_t slot);    // enters a keyed slot in the key table
     void unindexSlot(std::size_t slot);  // takes it out again

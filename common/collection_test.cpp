@@ -95,7 +95,8 @@ TEST(Collection, AgreesWithAPlainListThroughRandomChanges) {
         int32_t n = static_cast<int32_t>(model.size());
         if (op < 4 || n == 0) {
             Text key = next() % 3 ? L"Clave_" + std::to_wstring(next() % 5000) : Text();
-            bool dup = !key.empty() && std::any_of(model.begin(), model.end(), [&](const Item& i) { return equalsNoCase(i.key, key); });
+            bool dup = !key.empty() &&
+                std::any_of(model.begin(), model.end(), [&](const Item& i) { return equalsNoCase(i.key, key); });
             int32_t v = ++counter;
             std::size_t pos = model.size();
             Variant k = key.empty() ? Variant() : Variant(toUpper(key));
@@ -127,9 +128,7 @@ TEST(Collection, AgreesWithAPlainListThroughRandomChanges) {
         } else {
             std::size_t pos = next() % model.size();
             ASSERT_EQ(c.at(static_cast<int32_t>(pos + 1)), Variant(model[pos].value));
-            if (!model[pos].key.empty()) {
-                ASSERT_EQ(c.at(model[pos].key), Variant(model[pos].value));
-            }
+            if (!model[pos].key.empty()) { ASSERT_EQ(c.at(model[pos].key), Variant(model[pos].value)); }
         }
         ASSERT_EQ(c.Count(), static_cast<int32_t>(model.size()));
     }
@@ -137,9 +136,7 @@ TEST(Collection, AgreesWithAPlainListThroughRandomChanges) {
     for (const auto& item : model) {
         EXPECT_EQ(c.at(i), Variant(item.value));
         EXPECT_EQ(c.keyAt(i), item.key.empty() ? Text() : toUpper(item.key));
-        if (!item.key.empty()) {
-            EXPECT_EQ(c.at(item.key), Variant(item.value));
-        }
+        if (!item.key.empty()) { EXPECT_EQ(c.at(item.key), Variant(item.value)); }
         ++i;
     }
     EXPECT_FALSE(c.contains(L"Clave_999999"));

@@ -62,9 +62,7 @@ bool quietStep(F&& f) {
     try {
         std::forward<F>(f)();
         return true;
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }
 }  // namespace
 

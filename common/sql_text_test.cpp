@@ -12,7 +12,7 @@ TEST(SqlText, PlainNumbersAndTextLiterals) {
         const wchar_t* in;
         bool plain;
     };
-    const Case cases[] = {{L"12", true},   {L"-12.50", true}, {L"0.5", true},  {L"", false},   {L"-", false},
+    const Case cases[] = {{L"12", true},   {L"-12.50", true}, {L"0.5", true},  {L"", false},      {L"-", false},
                           {L"1.", false},  {L".5", false},    {L"1e5", false}, {L"1.2.3", false}, {L" 1", false},
                           {L"--1", false}, {L"+1", false},    {L"1;", false},  {L"1,5", false}};
     for (const auto& c : cases) EXPECT_EQ(isPlainNumber(c.in), c.plain) << codepage::toUtf8(c.in);

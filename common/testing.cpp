@@ -15,9 +15,7 @@ namespace qm::testing {
 int32_t errorOf(const std::function<void()>& f) {
     try {
         f();
-    } catch (const AutomationError& e) {
-        return e.number();
-    }
+    } catch (const AutomationError& e) { return e.number(); }
     return 0;
 }
 
@@ -50,8 +48,10 @@ struct ProcessFolders {
         std::string base = std::filesystem::current_path().string();
         root = base + "/run-" + std::to_string(::getpid());
         std::filesystem::create_directories(root);
-        const std::pair<const char*, const char*> vars[] = {
-            {"TMPDIR", "tmp"}, {"QM47_PRINT_DIR", "print"}, {"QM47_WINDOWS_DIR", "windows"}, {"QM47_SYSTEM_DIR", "system"}};
+        const std::pair<const char*, const char*> vars[] = {{"TMPDIR", "tmp"},
+                                                            {"QM47_PRINT_DIR", "print"},
+                                                            {"QM47_WINDOWS_DIR", "windows"},
+                                                            {"QM47_SYSTEM_DIR", "system"}};
         for (const auto& [var, sub] : vars) {
             std::string dir = root + "/" + sub;
             std::filesystem::create_directories(dir);

@@ -30,9 +30,7 @@ TEST(TextHelpers, ClampingAsThePlatform) {
         try {
             f();
             ADD_FAILURE();
-        } catch (const AutomationError& e) {
-            EXPECT_EQ(e.number(), err::InvalidCall);
-        }
+        } catch (const AutomationError& e) { EXPECT_EQ(e.number(), err::InvalidCall); }
     }
 }
 

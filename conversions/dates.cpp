@@ -6,9 +6,7 @@ namespace qm::conv {
 
 namespace {
 
-bool isDigit(wchar_t c) {
-    return c >= L'0' && c <= L'9';
-}
+bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
 // Splits into three parts of digits; `isSeparator` moves to the next part, up to the third. A part
 // is read as a whole number; empty or beyond 32 bits gives 0. Returns whether a part was beyond 32 bits.
@@ -33,9 +31,7 @@ bool splitThree(const Text& text, IsSeparator isSeparator, int32_t& a, int32_t& 
     return tooLarge[0] || tooLarge[1] || tooLarge[2];
 }
 
-bool isDateSeparator(wchar_t c) {
-    return c == L'-' || c == L'/' || c == L'.';
-}
+bool isDateSeparator(wchar_t c) { return c == L'-' || c == L'/' || c == L'.'; }
 
 // SepararFecha; returns whether a part was beyond 32 bits (it then reads as 0).
 bool splitDateText(const Text& p_strFecha, int32_t& day, int32_t& month, int32_t& year) {
@@ -53,7 +49,8 @@ bool splitDateText(const Text& p_strFecha, int32_t& day, int32_t& month, int32_t
 }
 
 bool splitTimeText(const Text& text, int32_t& hour, int32_t& minute, int32_t& second) {
-    return splitThree(text, [](wchar_t c) { return c == L':'; }, hour, minute, second);
+    return splitThree(
+        text, [](wchar_t c) { return c == L':'; }, hour, minute, second);
 }
 
 // Writes a non-negative number of at most `width` digits, zero-filled, at `out`.
@@ -100,9 +97,7 @@ Text strCDate(const Text& p_strFecha) {
     try {
         DateParts parts = splitDate(CDate(Variant(p_strFecha)));
         return memoryDate(parts.day, parts.month, parts.year);
-    } catch (...) {
-        return Text();
-    }
+    } catch (...) { return Text(); }
 }
 
 Text strFechaBAS_MEM(const Text& p_strFecha) {

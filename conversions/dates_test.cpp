@@ -80,8 +80,7 @@ TEST(HoraFormateada, Times) {
     const std::pair<Text, Text> cases[] = {
         {L"9:5", L"09:05:00"},      {L"23:59:59", L"23:59:59"}, {L"24:00:00", L""}, {L"12:60", L""},
         {L"12:30:60", L""},         {L"12:30:45:10", L""},      {L"", L""},         {L"0", L"00:00:00"},
-        {L" 7h:30m ", L"07:30:00"},
-        {L"12:99999999999", L""},  // a part beyond 32 bits is no 0
+        {L" 7h:30m ", L"07:30:00"}, {L"12:99999999999", L""},  // a part beyond 32 bits is no 0
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(strHoraFormateada(in), out) << in;
     int32_t h = -1, m = -1, s = -1;

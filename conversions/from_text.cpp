@@ -14,20 +14,14 @@ namespace qm::conv {
 
 namespace {
 
-Text upperTrim(const Text& s) {
-    return toUpper(trimBlanks(s));
-}
+Text upperTrim(const Text& s) { return toUpper(trimBlanks(s)); }
 
 int16_t clampDecimals(int32_t decimals) {
     return static_cast<int16_t>(decimals < 0 ? 0 : (decimals > 4 ? 4 : decimals));
 }
 
-bool isBlank(wchar_t c) {
-    return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
-}
-bool isDigit(wchar_t c) {
-    return c >= L'0' && c <= L'9';
-}
+bool isBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
+bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
 // A screen whole number: blanks and thousands points are skipped wherever they stand, a sign leads
 // or a minus follows the digits, an exponent may follow; reading stops at anything else.

@@ -42,8 +42,7 @@ TEST(PanMem, ConvertsToTheMemoryType) {
     };
     for (const PanCase& c : cases) {
         Text text = c.text;
-        EXPECT_EQ(varPAN_MEM(text, c.type, c.length, 2, c.generic, c.puntoComa, c.signo), c.expected)
-            << c.text;
+        EXPECT_EQ(varPAN_MEM(text, c.type, c.length, 2, c.generic, c.puntoComa, c.signo), c.expected) << c.text;
         EXPECT_EQ(text, c.textAfter) << c.text;
     }
     EXPECT_TRUE(desktop->boxes().empty());

@@ -10,7 +10,7 @@ namespace qm::conv {
 namespace {
 
 class ImprimirCadenaTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { previousSink_ = ui::setPrintSink(recording_); }
     void TearDown() override {
         ui::currentPrinter().KillDoc();
@@ -62,8 +62,7 @@ TEST_F(ImprimirCadenaTest, FallsBackToCourierWhenThePrinterLacksCourierNew) {
 
 TEST_F(ImprimirCadenaTest, AnEndedDocumentGoesToItsFileInThePrintFolder) {
     ui::setPrintSink(nullptr);
-    ui::setPrinters(
-        {std::make_shared<ui::Printer>(L"Sin Courier New", std::vector<Text>{L"Arial", L"Courier"})});
+    ui::setPrinters({std::make_shared<ui::Printer>(L"Sin Courier New", std::vector<Text>{L"Arial", L"Courier"})});
     ImprimirCadena(true, L"LISTADO DE DECLARACIONES", 10);
     ImprimirCadena(false, L"   1. AÑO 2023", 10);
     ui::Printer& printer = ui::currentPrinter();
@@ -73,8 +72,7 @@ TEST_F(ImprimirCadenaTest, AnEndedDocumentGoesToItsFileInThePrintFolder) {
     auto& sink = static_cast<ui::FilePrintSink&>(ui::printSink());
     ASSERT_FALSE(sink.lastFile().empty());
     EXPECT_EQ(sink.lastFile().rfind(sys::printDirectory(), 0), 0u);
-    EXPECT_EQ(sys::readTextLines(sink.lastFile()),
-              (std::vector<Text>{L"LISTADO DE DECLARACIONES", L"   1. AÑO 2023"}));
+    EXPECT_EQ(sys::readTextLines(sink.lastFile()), (std::vector<Text>{L"LISTADO DE DECLARACIONES", L"   1. AÑO 2023"}));
 }
 
 TEST_F(ImprimirCadenaTest, AStepThePrinterRefusesIsPassedOver) {

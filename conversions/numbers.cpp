@@ -13,9 +13,7 @@ namespace {
 constexpr uint64_t kMaxUnits = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
 constexpr uint64_t kMaxWhole = kMaxUnits / Currency::kScale;  // 922337203685477
 
-bool isDigit(wchar_t c) {
-    return c >= L'0' && c <= L'9';
-}
+bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
 bool allDigits(const Text& s) {
     for (wchar_t c : s)
@@ -44,8 +42,7 @@ Currency signedUnits(bool negative, unsigned __int128 magnitude) {
 }
 
 uint64_t magnitudeOf(Currency c) {
-    return c.units < 0 ? static_cast<uint64_t>(0) - static_cast<uint64_t>(c.units)
-                       : static_cast<uint64_t>(c.units);
+    return c.units < 0 ? static_cast<uint64_t>(0) - static_cast<uint64_t>(c.units) : static_cast<uint64_t>(c.units);
 }
 
 // Ten-thousandths of 0.<digits>: exact up to four digits; further digits round to the nearest
@@ -98,20 +95,16 @@ void voidSepararNumeroEnPartes(const Text& p_strNumero, const Text& p_strSeparad
         if (p_strSigno == L"+") p_strSigno.clear();
         if (p_strEnteros.empty()) p_strEnteros = L"0";
         if (p_strDecimales.empty()) p_strDecimales = L"0";
-        if (p_intNumMaxDecimales > 0 &&
-            p_strDecimales.size() > static_cast<std::size_t>(p_intNumMaxDecimales))
+        if (p_intNumMaxDecimales > 0 && p_strDecimales.size() > static_cast<std::size_t>(p_intNumMaxDecimales))
             p_strDecimales.resize(static_cast<std::size_t>(p_intNumMaxDecimales));
-    } catch (...) {
-        reportCurrentFailure(L"Separar Numero en Partes");
-    }
+    } catch (...) { reportCurrentFailure(L"Separar Numero en Partes"); }
 }
 
 Currency curFormarCurrency(const Text& p_strSigno, const Text& p_strEnteros, const Text& p_strDecimales,
                            bool* p_booCorrecto) {
     if (p_booCorrecto) *p_booCorrecto = true;
     try {
-        Text sign = trimBlanks(p_strSigno), whole = trimBlanks(p_strEnteros),
-             decimals = trimBlanks(p_strDecimales);
+        Text sign = trimBlanks(p_strSigno), whole = trimBlanks(p_strEnteros), decimals = trimBlanks(p_strDecimales);
         unsigned __int128 magnitude = 0;
         if (!whole.empty()) {
             if (allDigits(whole)) {
@@ -191,9 +184,7 @@ Text strPonerSeparadoresMiles(const Text& p_strNumero) {
             result.push_back(number[i]);
         }
         if (!result.empty() && negative) result.push_back(L'-');
-    } catch (...) {
-        reportCurrentFailure(L"Poner Separadores Miles");
-    }
+    } catch (...) { reportCurrentFailure(L"Poner Separadores Miles"); }
     return result;
 }
 
@@ -211,9 +202,7 @@ Text strSeparadorDecimalesPantalla() {
     return separator;
 }
 
-Text strSeparadorMilesPantalla() {
-    return strSeparadorDecimalesPantalla() == L"." ? L"," : L".";
-}
+Text strSeparadorMilesPantalla() { return strSeparadorDecimalesPantalla() == L"." ? L"," : L"."; }
 
 Text strConversionPuntoSeparadorDecimal(const Text& p_strNumero) {
     try {
@@ -229,9 +218,7 @@ Text strConversionPuntoSeparadorDecimal(const Text& p_strNumero) {
     }
 }
 
-bool booTodoNumeros(const Text& p_strTexto) {
-    return allDigits(p_strTexto);
-}
+bool booTodoNumeros(const Text& p_strTexto) { return allDigits(p_strTexto); }
 
 Text strCuatroDecimales(Currency p_curNumero) {
     uint64_t magnitude = magnitudeOf(p_curNumero);

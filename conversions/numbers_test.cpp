@@ -120,8 +120,7 @@ TEST(Redondear, RoundsHalfAwayFromZero) {
         {"-922337203685477.5808", 2, "-922337203685477.58"},
         {"-922337203685477.5808", 4, "-922337203685477.5808"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(curRedondear(amount(c.value), c.decimals), amount(c.expected)) << c.value;
+    for (const Case& c : cases) EXPECT_EQ(curRedondear(amount(c.value), c.decimals), amount(c.expected)) << c.value;
     EXPECT_TRUE(desktop->boxes().empty());
 }
 
@@ -137,9 +136,8 @@ TEST(Redondear, ARoundingBeyondTheRangeReportsOverflowAndKeepsTheAmount) {
 
 TEST(PonerSeparadoresMiles, GroupsAndPutsTheMinusAfter) {
     const std::pair<Text, Text> cases[] = {
-        {L"1234567", L"1.234.567"}, {L"-1234", L"1.234-"}, {L"+123", L"123"},
-        {L"123", L"123"},           {L"-", L""},           {L"1234", L"1.234"},
-        {L"123456", L"123.456"},    {L" -12 ", L"12-"},
+        {L"1234567", L"1.234.567"}, {L"-1234", L"1.234-"},   {L"+123", L"123"},  {L"123", L"123"}, {L"-", L""},
+        {L"1234", L"1.234"},        {L"123456", L"123.456"}, {L" -12 ", L"12-"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(strPonerSeparadoresMiles(in), out) << in;
 }
@@ -151,8 +149,7 @@ TEST(Separadores, ScreenSeparators) {
 
 TEST(ConversionPuntoSeparadorDecimal, OnlyALonePointBecomesTheComma) {
     const std::pair<Text, Text> cases[] = {
-        {L"1.5", L"1,5"}, {L"1.234", L"1,234"}, {L"1.234,5", L"1.234,5"}, {L"1.234.567", L"1.234.567"},
-        {L"15", L"15"},
+        {L"1.5", L"1,5"}, {L"1.234", L"1,234"}, {L"1.234,5", L"1.234,5"}, {L"1.234.567", L"1.234.567"}, {L"15", L"15"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(strConversionPuntoSeparadorDecimal(in), out) << in;
 }

@@ -13,8 +13,7 @@ int16_t clampDecimals(int64_t decimals) {
 }
 
 void reportUnconvertible(const Variant& value) {
-    box(L"Variable de tipo no tratable '" + std::to_wstring(static_cast<int>(value.vt())) + L"'",
-        ui::mb::Information);
+    box(L"Variable de tipo no tratable '" + std::to_wstring(static_cast<int>(value.vt())) + L"'", ui::mb::Information);
 }
 
 // The digits of a whole number without its sign.
@@ -23,9 +22,7 @@ Text absoluteDigits(int32_t value) {
     return std::to_wstring(v < 0 ? -v : v);
 }
 
-Text upperTrim(const Text& s) {
-    return toUpper(trimBlanks(s));
-}
+Text upperTrim(const Text& s) { return toUpper(trimBlanks(s)); }
 
 // Shared by both forms: the code handling of a whole number with the zero fill chosen.
 Text longText(int32_t value, int32_t length, bool showZero, bool thousands, bool code, bool zerosAfter,
@@ -74,8 +71,7 @@ Text strMEM_PAN(const Variant& p_valor, int32_t p_lngLongitud, int32_t p_lngDeci
         switch (p_valor.vt()) {
             case VarType::Long:
                 return str_longMEM_PAN(*p_valor.getIf<int32_t>(), p_lngLongitud, p_booMostrarcero,
-                                       p_booSeparadoresMiles, p_booCodigo, p_booCerosDerecha != 0,
-                                       p_booCerosIzquierda);
+                                       p_booSeparadoresMiles, p_booCodigo, p_booCerosDerecha != 0, p_booCerosIzquierda);
             case VarType::Currency:
                 if (p_lngDecimales < INT16_MIN || p_lngDecimales > INT16_MAX) raise(err::Overflow);
                 return str_currencyMEM_PAN(*p_valor.getIf<Currency>(), p_booSeparadoresMiles,
@@ -83,11 +79,8 @@ Text strMEM_PAN(const Variant& p_valor, int32_t p_lngLongitud, int32_t p_lngDeci
             case VarType::String:
                 return str_stringMEM_PAN(p_valor.text(), p_lngLongitud, p_strFormatoGenerico, p_booCodigo,
                                          p_booCerosDerecha != 0, p_booCerosIzquierda);
-            case VarType::Boolean:
-                return str_booleanMEM_PAN(*p_valor.getIf<bool>());
-            default:
-                reportUnconvertible(p_valor);
-                return Text();
+            case VarType::Boolean: return str_booleanMEM_PAN(*p_valor.getIf<bool>());
+            default: reportUnconvertible(p_valor); return Text();
         }
     } catch (...) {
         reportCurrentFailure(L"MEM->PAN");
@@ -95,9 +88,8 @@ Text strMEM_PAN(const Variant& p_valor, int32_t p_lngLongitud, int32_t p_lngDeci
     }
 }
 
-Text str_longMEM_PAN(int32_t p_lngValor, int32_t p_lngLongitud, bool p_booMostrarcero,
-                     bool p_booSeparadoresMiles, bool p_booTipoCodigo, bool p_booCerosDER,
-                     bool p_booCerosIZQ) {
+Text str_longMEM_PAN(int32_t p_lngValor, int32_t p_lngLongitud, bool p_booMostrarcero, bool p_booSeparadoresMiles,
+                     bool p_booTipoCodigo, bool p_booCerosDER, bool p_booCerosIZQ) {
     try {
         return longText(p_lngValor, p_lngLongitud, p_booMostrarcero, p_booSeparadoresMiles, p_booTipoCodigo,
                         p_booCerosDER, p_booCerosIZQ);
@@ -129,11 +121,11 @@ Text str_stringMEM_PAN(const Text& p_strValor, int32_t p_lngLongitud, const Text
     }
 }
 #else
-Text str_longMEM_PAN(int32_t p_lngValor, int32_t p_lngLongitud, bool p_booMostrarcero,
-                     bool p_booSeparadoresMiles, bool p_booTipoCodigo) {
+Text str_longMEM_PAN(int32_t p_lngValor, int32_t p_lngLongitud, bool p_booMostrarcero, bool p_booSeparadoresMiles,
+                     bool p_booTipoCodigo) {
     try {
-        return longText(p_lngValor, p_lngLongitud, p_booMostrarcero, p_booSeparadoresMiles, p_booTipoCodigo,
-                        false, true);
+        return longText(p_lngValor, p_lngLongitud, p_booMostrarcero, p_booSeparadoresMiles, p_booTipoCodigo, false,
+                        true);
     } catch (...) {
         reportCurrentFailure(L"LNG->PAN (long)");
         return Text();
@@ -160,8 +152,8 @@ Text str_currencyMEM_PAN(Currency p_curValor, bool p_booSeparadoresMiles, int16_
         // The four-decimal text of the rounded amount, taken apart into sign, integer digits and
         // decimal digits, written here directly.
         Currency rounded = curRedondear(p_curValor, decimals);
-        uint64_t magnitude = rounded.units < 0 ? 0 - static_cast<uint64_t>(rounded.units)
-                                               : static_cast<uint64_t>(rounded.units);
+        uint64_t magnitude =
+            rounded.units < 0 ? 0 - static_cast<uint64_t>(rounded.units) : static_cast<uint64_t>(rounded.units);
         Text whole = std::to_wstring(magnitude / Currency::kScale);
         if (p_booSeparadoresMiles) whole = strPonerSeparadoresMiles(whole);
         if (rounded.units < 0) result = L"-";
@@ -173,15 +165,11 @@ Text str_currencyMEM_PAN(Currency p_curValor, bool p_booSeparadoresMiles, int16_
             result += strSeparadorDecimalesPantalla();
             result.append(fraction, static_cast<std::size_t>(decimals));
         }
-    } catch (...) {
-        reportCurrentFailure(L"MEM->PAN (currency)");
-    }
+    } catch (...) { reportCurrentFailure(L"MEM->PAN (currency)"); }
     return result;
 }
 
-Text str_booleanMEM_PAN(bool p_booValor) {
-    return p_booValor ? L"S" : L"N";
-}
+Text str_booleanMEM_PAN(bool p_booValor) { return p_booValor ? L"S" : L"N"; }
 
 Text strMEM_BAS(const Variant& p_valor, int32_t p_lngLongitud_Decimales) {
     try {
@@ -189,11 +177,10 @@ Text strMEM_BAS(const Variant& p_valor, int32_t p_lngLongitud_Decimales) {
         switch (p_valor.vt()) {
             case VarType::Long:
 #if QM47_CONVERSIONS_LEGACY
-                text =
-                    str_longMEM_PAN(*p_valor.getIf<int32_t>(), p_lngLongitud_Decimales, false, false, false);
+                text = str_longMEM_PAN(*p_valor.getIf<int32_t>(), p_lngLongitud_Decimales, false, false, false);
 #else
-                text = str_longMEM_PAN(*p_valor.getIf<int32_t>(), p_lngLongitud_Decimales, false, false,
-                                       false, false, false);
+                text = str_longMEM_PAN(*p_valor.getIf<int32_t>(), p_lngLongitud_Decimales, false, false, false, false,
+                                       false);
 #endif
                 break;
             case VarType::Currency:
@@ -203,16 +190,11 @@ Text strMEM_BAS(const Variant& p_valor, int32_t p_lngLongitud_Decimales) {
 #if QM47_CONVERSIONS_LEGACY
                 text = str_stringMEM_PAN(p_valor.text(), p_lngLongitud_Decimales, Text());
 #else
-                text =
-                    str_stringMEM_PAN(p_valor.text(), p_lngLongitud_Decimales, Text(), false, false, false);
+                text = str_stringMEM_PAN(p_valor.text(), p_lngLongitud_Decimales, Text(), false, false, false);
 #endif
                 break;
-            case VarType::Boolean:
-                text = str_booleanMEM_PAN(*p_valor.getIf<bool>());
-                break;
-            default:
-                reportUnconvertible(p_valor);
-                return Text();
+            case VarType::Boolean: text = str_booleanMEM_PAN(*p_valor.getIf<bool>()); break;
+            default: reportUnconvertible(p_valor); return Text();
         }
         return trimBlanks(text);
     } catch (...) {

@@ -21,17 +21,16 @@ Text strMEM_PAN(const Variant& p_valor, int32_t p_lngLongitud, int32_t p_lngDeci
                 bool p_booCerosIzquierda, int32_t p_booCerosDerecha);
 
 // Caption "LNG->PAN (long)".
-Text str_longMEM_PAN(int32_t p_lngValor, int32_t p_lngLongitud, bool p_booMostrarcero,
-                     bool p_booSeparadoresMiles, bool p_booTipoCodigo, bool p_booCerosDER,
-                     bool p_booCerosIZQ);
+Text str_longMEM_PAN(int32_t p_lngValor, int32_t p_lngLongitud, bool p_booMostrarcero, bool p_booSeparadoresMiles,
+                     bool p_booTipoCodigo, bool p_booCerosDER, bool p_booCerosIZQ);
 
 // Caption "MEM->PAN (string)". A code of digits shorter than the length is zero-filled up to the
 // length: after it with zeros after alone, in front otherwise.
 Text str_stringMEM_PAN(const Text& p_strValor, int32_t p_lngLongitud, const Text& p_strFormatoGenerico,
                        bool p_booCodigo, bool p_booCerosDER, bool p_booCerosIZQ);
 #else
-Text str_longMEM_PAN(int32_t p_lngValor, int32_t p_lngLongitud, bool p_booMostrarcero,
-                     bool p_booSeparadoresMiles, bool p_booTipoCodigo);
+Text str_longMEM_PAN(int32_t p_lngValor, int32_t p_lngLongitud, bool p_booMostrarcero, bool p_booSeparadoresMiles,
+                     bool p_booTipoCodigo);
 Text str_stringMEM_PAN(const Text& p_strValor, int32_t p_lngLongitud, const Text& p_strFormatoGenerico);
 #endif
 

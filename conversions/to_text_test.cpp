@@ -46,9 +46,7 @@ TEST(MemPan, WholeNumbers) {
         {1234, {.code = true, .thousands = true, .zerosInFront = true}, L"001.234"},
         {1234, {.code = true}, L"1234"},
         {-1234, {}, L"-1234"},
-        {std::numeric_limits<int32_t>::min(),
-         {.length = 12, .code = true, .zerosInFront = true},
-         L"002147483648"},
+        {std::numeric_limits<int32_t>::min(), {.length = 12, .code = true, .zerosInFront = true}, L"002147483648"},
         {7, {.length = -3, .code = true, .zerosInFront = true}, L"7"},
     };
     for (const Case& c : cases) EXPECT_EQ(pan(Variant(c.value), c.options), c.expected) << c.value;

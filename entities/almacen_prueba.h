@@ -15,13 +15,14 @@ namespace qm::entities::prueba {
 // and no box.
 struct Prop {
     Text objeto{}, orden = L"1", campo{}, des_cas{}, des_eus{}, tipo = L"STR", obligatorio = L"N", val_def{},
-        num = L"10", tag{}, contador = L"0", partida{}, subpartida{}, tipo_dato = L"TEXTO", decimales = L"0",
-        tipo_ext{}, lon_ext = L"0", tipo_sal{}, lon_sal = L"0", admite_neg = L"N", contador_alternativo = L"0";
+                   num = L"10", tag{}, contador = L"0", partida{}, subpartida{}, tipo_dato = L"TEXTO", decimales = L"0",
+                   tipo_ext{}, lon_ext = L"0", tipo_sal{}, lon_sal = L"0", admite_neg = L"N",
+                   contador_alternativo = L"0";
 
     std::vector<Text> columnas() const {
-        return {objeto, orden, campo, des_cas, des_eus, tipo, obligatorio, val_def, num, tag, contador,
-                partida, subpartida, tipo_dato, decimales, tipo_ext, lon_ext, tipo_sal, lon_sal, admite_neg,
-                contador_alternativo};
+        return {objeto,    orden,    campo,   des_cas,  des_eus, tipo,       obligatorio,
+                val_def,   num,      tag,     contador, partida, subpartida, tipo_dato,
+                decimales, tipo_ext, lon_ext, tipo_sal, lon_sal, admite_neg, contador_alternativo};
     }
 };
 
@@ -30,11 +31,13 @@ struct Prop {
 class AlmacenPrueba : public Dispatchable<AlmacenPrueba> {
 public:
     static constexpr const wchar_t* kClassName = L"AlmacenPrueba";
-    static void describe(Members<AlmacenPrueba>& m) { m.method(L"booRecuperarDatos", &AlmacenPrueba::booRecuperarDatos); }
+    static void describe(Members<AlmacenPrueba>& m) {
+        m.method(L"booRecuperarDatos", &AlmacenPrueba::booRecuperarDatos);
+    }
 
     std::vector<Prop> filas;
     int llamadas = 0;
-    std::optional<int> fallarEnLlamada;                  // this call (from 1) returns False
+    std::optional<int> fallarEnLlamada;  // this call (from 1) returns False
     std::vector<std::vector<Text>> camposPedidos, tablasPedidas;
 
     bool booRecuperarDatos(CollectionRef& p_Campos, CollectionRef& p_Tablas, CollectionRef& p_Opciones,
@@ -80,10 +83,10 @@ private:
         return out;
     }
     static int columna(const Text& nombre) {
-        static const Text nombres[] = {L"OBJETO", L"ORDEN", L"CAMPO", L"DES_CAS", L"DES_EUS", L"TIPO",
-                                       L"OBLIGATORIO", L"VAL_DEF", L"NUM", L"TAG", L"CONTADOR", L"PARTIDA",
-                                       L"SUBPARTIDA", L"TIPO_DATO", L"DECIMALES", L"TIPO_EXT", L"LON_EXT",
-                                       L"TIPO_SAL", L"LON_SAL", L"ADMITE_NEG", L"CONTADOR_ALTERNATIVO"};
+        static const Text nombres[] = {
+            L"OBJETO",    L"ORDEN",    L"CAMPO",   L"DES_CAS",  L"DES_EUS", L"TIPO",       L"OBLIGATORIO",
+            L"VAL_DEF",   L"NUM",      L"TAG",     L"CONTADOR", L"PARTIDA", L"SUBPARTIDA", L"TIPO_DATO",
+            L"DECIMALES", L"TIPO_EXT", L"LON_EXT", L"TIPO_SAL", L"LON_SAL", L"ADMITE_NEG", L"CONTADOR_ALTERNATIVO"};
         for (int i = 0; i < 21; ++i)
             if (equalsNoCase(nombres[i], nombre)) return i;
         return -1;

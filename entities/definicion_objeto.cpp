@@ -159,8 +159,10 @@ bool clsDefinicionObjeto::booCrearObjeto(const CollectionRef& p_Objeto) {
             Text tipo = tipoMemoriaDe(f);
             Variant defecto = defectoConAviso(f, tipo);
             if (esTipoMemoriaTratado(tipo)) {
-                if (const Text* nombre = campo.getIf<Text>()) objeto->add(std::move(defecto), *nombre);
-                else objeto->add(std::move(defecto), textoColumna(f, col::CAMPO));
+                if (const Text* nombre = campo.getIf<Text>())
+                    objeto->add(std::move(defecto), *nombre);
+                else
+                    objeto->add(std::move(defecto), textoColumna(f, col::CAMPO));
             } else {
                 box(L"Propiedad de tipo desconocido '" + tipo + L"'", ui::mb::Information, L"Crear Objeto");
             }

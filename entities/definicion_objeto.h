@@ -11,9 +11,9 @@ namespace qm::entities {
 // Positions of the columns in a property row (the order of the manager's `Campos`).
 namespace col {
 inline constexpr int32_t OBJETO = 1, ORDEN = 2, CAMPO = 3, DES_CAS = 4, DES_EUS = 5, TIPO = 6, OBLIGATORIO = 7,
-                         VAL_DEF = 8, NUM = 9, TAG = 10, CONTADOR = 11, PARTIDA = 12, SUBPARTIDA = 13,
-                         TIPO_DATO = 14, DECIMALES = 15, TIPO_EXT = 16, LON_EXT = 17, TIPO_SAL = 18, LON_SAL = 19,
-                         ADMITE_NEG = 20, CONTADOR_ALTERNATIVO = 21;
+                         VAL_DEF = 8, NUM = 9, TAG = 10, CONTADOR = 11, PARTIDA = 12, SUBPARTIDA = 13, TIPO_DATO = 14,
+                         DECIMALES = 15, TIPO_EXT = 16, LON_EXT = 17, TIPO_SAL = 18, LON_SAL = 19, ADMITE_NEG = 20,
+                         CONTADOR_ALTERNATIVO = 21;
 }
 
 // The text at a position of a row ("" for Empty or Null); raises 9 for a position the row lacks.

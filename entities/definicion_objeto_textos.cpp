@@ -30,7 +30,8 @@ Text codigoConCeros(const Variant& v, int32_t digitos) {
     if (!(std::fabs(r) < 1e18)) return comoTexto(v);
     long long n = static_cast<long long>(r);
     Text cifras = std::to_wstring(n < 0 ? -n : n);
-    if (static_cast<int32_t>(cifras.size()) < digitos) cifras.insert(0, static_cast<std::size_t>(digitos) - cifras.size(), L'0');
+    if (static_cast<int32_t>(cifras.size()) < digitos)
+        cifras.insert(0, static_cast<std::size_t>(digitos) - cifras.size(), L'0');
     return n < 0 ? L"-" + cifras : cifras;
 }
 
@@ -38,8 +39,9 @@ Text codigoConCeros(const Variant& v, int32_t digitos) {
 
 Text clsDefinicionObjeto::valorTexto(Forma forma, const Text& p_strPropiedad, const CollectionRef& p_Objeto,
                                      bool* falta) {
-    const wchar_t* titulo = forma == Forma::PAN ? L"Valor PAN" : forma == Forma::FIC ? L"Valor FIC"
-                                                                                      : L"Valor Tabla Partidas";
+    const wchar_t* titulo = forma == Forma::PAN ? L"Valor PAN"
+        : forma == Forma::FIC                   ? L"Valor FIC"
+                                                : L"Valor Tabla Partidas";
     try {
         const Collection& objeto = coleccion(p_Objeto);
         if (falta && !objeto.contains(p_strPropiedad)) *falta = true;

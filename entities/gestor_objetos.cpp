@@ -84,10 +84,10 @@ clsgestorObjetos::clsgestorObjetos() {
     });
     quietStep([&] {
         campos_ = Collection::create();
-        for (const wchar_t* c : {L"OBJETO", L"ORDEN", L"CAMPO", L"DES_CAS", L"DES_EUS", L"TIPO", L"OBLIGATORIO",
-                                 L"VAL_DEF", L"NUM", L"TAG", L"CONTADOR", L"PARTIDA", L"SUBPARTIDA", L"TIPO_DATO",
-                                 L"DECIMALES", L"TIPO_EXT", L"LON_EXT", L"TIPO_SAL", L"LON_SAL", L"ADMITE_NEG",
-                                 L"CONTADOR_ALTERNATIVO"})
+        for (const wchar_t* c :
+             {L"OBJETO",    L"ORDEN",    L"CAMPO",   L"DES_CAS",  L"DES_EUS", L"TIPO",       L"OBLIGATORIO",
+              L"VAL_DEF",   L"NUM",      L"TAG",     L"CONTADOR", L"PARTIDA", L"SUBPARTIDA", L"TIPO_DATO",
+              L"DECIMALES", L"TIPO_EXT", L"LON_EXT", L"TIPO_SAL", L"LON_SAL", L"ADMITE_NEG", L"CONTADOR_ALTERNATIVO"})
             campos_->add(Variant(c));
     });
     quietStep([&] {
@@ -118,8 +118,8 @@ clsDefinicionObjeto* clsgestorObjetos::definicionOAviso(const Text& p_strObjeto,
 // ---------------------------------------------------------------------------------------------
 // Loading.
 
-bool clsgestorObjetos::recuperarDatos(const ObjectRef& almacen, const CollectionRef& campos,
-                                      const CollectionRef& orden, CollectionRef& datos) {
+bool clsgestorObjetos::recuperarDatos(const ObjectRef& almacen, const CollectionRef& campos, const CollectionRef& orden,
+                                      CollectionRef& datos) {
     try {
         Args args{Variant(campos), Variant(camposOrigen_), Variant(opciones_), Variant(orden), Variant(datos)};
         Variant resultado = CallByName(almacen, L"booRecuperarDatos", CallKind::Method, args);
@@ -156,9 +156,7 @@ bool clsgestorObjetos::booAgregarIndicePartida(int32_t p_lngPartida, const Text&
         entrada->add(Variant(p_lngPartida), L"PARTIDA");
         indicePartidas_->add(Variant(entrada), clave);
         return true;
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }
 
 bool clsgestorObjetos::booCargarGestorObjetos(const ObjectRef& p_InterfazAlmacenamiento) {
@@ -199,10 +197,10 @@ bool clsgestorObjetos::booCargarGestorObjetos(const ObjectRef& p_InterfazAlmacen
 // ---------------------------------------------------------------------------------------------
 // Metadata getters.
 
-#define QM47_GETTER(tipo, miembro, titulo, vacio)                                   \
+#define QM47_GETTER(tipo, miembro, titulo, vacio)                                         \
     tipo clsgestorObjetos::miembro(const Text& p_strObjeto, const Text& p_strPropiedad) { \
-        clsDefinicionObjeto* d = definicionOAviso(p_strObjeto, titulo);             \
-        return d ? d->miembro(p_strPropiedad) : vacio;                               \
+        clsDefinicionObjeto* d = definicionOAviso(p_strObjeto, titulo);                   \
+        return d ? d->miembro(p_strPropiedad) : vacio;                                    \
     }
 
 QM47_GETTER(Text, strTipoMemoria, L"Tipo", Text())
@@ -475,9 +473,7 @@ void clsgestorObjetos::MostrarValoresObjeto(const Text& p_strRuta, const Collect
             lineas.push_back(nombre + L"=" + CStr(coleccion(p_Valores).at(nombre)));
         }
         sys::writeTextFile(ruta, lineas);
-    } catch (...) {
-        reportCurrentFailure(L"Mostrar Valores Objeto");
-    }
+    } catch (...) { reportCurrentFailure(L"Mostrar Valores Objeto"); }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -518,17 +514,13 @@ bool clsgestorObjetos::booObtenerObjetoyPropiedadPorPartida(int32_t p_lngPartida
         p_strObjeto = std::move(objeto);
         p_strPropiedad = std::move(propiedad);
         return true;
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }
 
 bool clsgestorObjetos::booExisteNumeroPartida(int32_t p_lngPartida) {
     try {
         return coleccion(indicePartidas_).contains(keyK(p_lngPartida));
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }
 
 }  // namespace qm::entities

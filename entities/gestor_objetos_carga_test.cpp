@@ -192,9 +192,9 @@ TEST_F(CargaTest, HostReplacesTheQueryListsBeforeLoading) {
 TEST_F(CargaTest, NumberColumnsReadAsWholeOrLeadingNumbers) {
     struct Caso {
         Text texto;
-        int32_t num;          // lngNumero (whole number)
-        int32_t partida;      // lngPartida (empty allowed)
-        int32_t decimales;    // intDecimales (leading number)
+        int32_t num;        // lngNumero (whole number)
+        int32_t partida;    // lngPartida (empty allowed)
+        int32_t decimales;  // intDecimales (leading number)
         int cajasNum, cajasPartida, cajasDecimales;
     };
     const Caso casos[] = {
@@ -213,9 +213,15 @@ TEST_F(CargaTest, NumberColumnsReadAsWholeOrLeadingNumbers) {
     int i = 0;
     for (const Caso& c : casos) {
         Text campo = L"P" + std::to_wstring(++i);
-        almacen->filas.push_back({.objeto = L"E", .orden = std::to_wstring(i), .campo = campo, .num = c.texto,
-                                  .contador = c.texto, .decimales = c.texto, .lon_ext = c.texto,
-                                  .lon_sal = c.texto, .contador_alternativo = c.texto});
+        almacen->filas.push_back({.objeto = L"E",
+                                  .orden = std::to_wstring(i),
+                                  .campo = campo,
+                                  .num = c.texto,
+                                  .contador = c.texto,
+                                  .decimales = c.texto,
+                                  .lon_ext = c.texto,
+                                  .lon_sal = c.texto,
+                                  .contador_alternativo = c.texto});
     }
     // Load the rows without indexing their boxes: PARTIDA is checked through the getter below.
     ASSERT_TRUE(cargar());
@@ -239,9 +245,7 @@ TEST_F(CargaTest, NumberColumnsReadAsWholeOrLeadingNumbers) {
         desk->clear();
         EXPECT_EQ(gestor->intDecimales(L"E", campo), c.decimales);
         EXPECT_EQ(static_cast<int>(desk->boxes().size()), c.cajasDecimales);
-        if (c.cajasDecimales) {
-            EXPECT_EQ(desk->boxes()[0].title, Text(L"Decimales"));
-        }
+        if (c.cajasDecimales) { EXPECT_EQ(desk->boxes()[0].title, Text(L"Decimales")); }
     }
     // PARTIDA: a row of its own per case, read by the definition's getter.
     for (const Caso& c : casos) {
@@ -258,9 +262,18 @@ TEST_F(CargaTest, NumberColumnsReadAsWholeOrLeadingNumbers) {
 }
 
 TEST_F(CargaTest, TextAndFlagGettersTrimAndUpperCase) {
-    almacen->filas = {{.objeto = L"E", .campo = L"P", .des_cas = L" Año ", .des_eus = L"Urtea", .tipo = L" cur ",
-                       .obligatorio = L" s ", .tag = L"etiqueta", .subpartida = L"x", .tipo_dato = L"importe",
-                       .tipo_ext = L"n", .tipo_sal = L"a", .admite_neg = L"S"},
+    almacen->filas = {{.objeto = L"E",
+                       .campo = L"P",
+                       .des_cas = L" Año ",
+                       .des_eus = L"Urtea",
+                       .tipo = L" cur ",
+                       .obligatorio = L" s ",
+                       .tag = L"etiqueta",
+                       .subpartida = L"x",
+                       .tipo_dato = L"importe",
+                       .tipo_ext = L"n",
+                       .tipo_sal = L"a",
+                       .admite_neg = L"S"},
                       {.objeto = L"E", .orden = L"2", .campo = L"Q", .obligatorio = L"X", .subpartida = L"S"}};
     ASSERT_TRUE(cargar());
     EXPECT_EQ(gestor->strTipoMemoria(L"e", L"p"), L"CUR");
@@ -299,22 +312,37 @@ TEST_F(CargaTest, GettersReportMissingEntitiesAndPropertiesUnderTheirTitles) {
         Variant vacio;
     };
     const Caso casos[] = {
-        {L"strTipoMemoria", [&](auto& o, auto& p) { return Variant(g.strTipoMemoria(o, p)); }, L"Tipo", L"Tipo Memoria", Variant(Text())},
-        {L"strTipoExterno", [&](auto& o, auto& p) { return Variant(g.strTipoExterno(o, p)); }, L"Tipo externo", L"Tipo Externo", Variant(Text())},
-        {L"strTipoSalida", [&](auto& o, auto& p) { return Variant(g.strTipoSalida(o, p)); }, L"Tipo salida", L"Tipo Salida", Variant(Text())},
+        {L"strTipoMemoria", [&](auto& o, auto& p) { return Variant(g.strTipoMemoria(o, p)); }, L"Tipo", L"Tipo Memoria",
+         Variant(Text())},
+        {L"strTipoExterno", [&](auto& o, auto& p) { return Variant(g.strTipoExterno(o, p)); }, L"Tipo externo",
+         L"Tipo Externo", Variant(Text())},
+        {L"strTipoSalida", [&](auto& o, auto& p) { return Variant(g.strTipoSalida(o, p)); }, L"Tipo salida",
+         L"Tipo Salida", Variant(Text())},
         {L"strTag", [&](auto& o, auto& p) { return Variant(g.strTag(o, p)); }, L"TAG", L"Tag", Variant(Text())},
-        {L"strTipoDato", [&](auto& o, auto& p) { return Variant(g.strTipoDato(o, p)); }, L"Partida", L"Tipo Dato", Variant(Text())},
-        {L"booSubPartida", [&](auto& o, auto& p) { return Variant(g.booSubPartida(o, p)); }, L"SubPartida", L"SubPartida", Variant(false)},
-        {L"booAdmiteNegativo", [&](auto& o, auto& p) { return Variant(g.booAdmiteNegativo(o, p)); }, L"Comprobar Admite Negativos", L"Admite Negativo", Variant(false)},
-        {L"lngNumero", [&](auto& o, auto& p) { return Variant(g.lngNumero(o, p)); }, L"Numero", L"Longitud del campo", Variant(0)},
-        {L"lngLongitudExterna", [&](auto& o, auto& p) { return Variant(g.lngLongitudExterna(o, p)); }, L"Longitud externa", L"Longitud externa del campo", Variant(0)},
-        {L"lngLongitudSalida", [&](auto& o, auto& p) { return Variant(g.lngLongitudSalida(o, p)); }, L"Longitud salida", L"Longitud salida del campo", Variant(0)},
-        {L"lngContador", [&](auto& o, auto& p) { return Variant(g.lngContador(o, p)); }, L"Contador", L"Contador", Variant(0)},
-        {L"lngContadorAlternativo", [&](auto& o, auto& p) { return Variant(g.lngContadorAlternativo(o, p)); }, L"Comprobar Admite Negativos", L"Contador", Variant(0)},
-        {L"lngPartida", [&](auto& o, auto& p) { return Variant(g.lngPartida(o, p)); }, L"Partida", L"Partida", Variant(0)},
-        {L"intDecimales", [&](auto& o, auto& p) { return Variant(g.intDecimales(o, p)); }, L"Partida", L"Decimales", Variant(0)},
-        {L"strDescripcion", [&](auto& o, auto& p) { return Variant(g.strDescripcion(o, p, L"C")); }, L"Obtener Descripción", L"Descripcion", Variant(Text())},
-        {L"varValorDefecto", [&](auto& o, auto& p) { return g.varValorDefecto(o, p); }, L"Valor Por defecto de una Propiedad", L"Valor por defecto", Variant(Text())},
+        {L"strTipoDato", [&](auto& o, auto& p) { return Variant(g.strTipoDato(o, p)); }, L"Partida", L"Tipo Dato",
+         Variant(Text())},
+        {L"booSubPartida", [&](auto& o, auto& p) { return Variant(g.booSubPartida(o, p)); }, L"SubPartida",
+         L"SubPartida", Variant(false)},
+        {L"booAdmiteNegativo", [&](auto& o, auto& p) { return Variant(g.booAdmiteNegativo(o, p)); },
+         L"Comprobar Admite Negativos", L"Admite Negativo", Variant(false)},
+        {L"lngNumero", [&](auto& o, auto& p) { return Variant(g.lngNumero(o, p)); }, L"Numero", L"Longitud del campo",
+         Variant(0)},
+        {L"lngLongitudExterna", [&](auto& o, auto& p) { return Variant(g.lngLongitudExterna(o, p)); },
+         L"Longitud externa", L"Longitud externa del campo", Variant(0)},
+        {L"lngLongitudSalida", [&](auto& o, auto& p) { return Variant(g.lngLongitudSalida(o, p)); }, L"Longitud salida",
+         L"Longitud salida del campo", Variant(0)},
+        {L"lngContador", [&](auto& o, auto& p) { return Variant(g.lngContador(o, p)); }, L"Contador", L"Contador",
+         Variant(0)},
+        {L"lngContadorAlternativo", [&](auto& o, auto& p) { return Variant(g.lngContadorAlternativo(o, p)); },
+         L"Comprobar Admite Negativos", L"Contador", Variant(0)},
+        {L"lngPartida", [&](auto& o, auto& p) { return Variant(g.lngPartida(o, p)); }, L"Partida", L"Partida",
+         Variant(0)},
+        {L"intDecimales", [&](auto& o, auto& p) { return Variant(g.intDecimales(o, p)); }, L"Partida", L"Decimales",
+         Variant(0)},
+        {L"strDescripcion", [&](auto& o, auto& p) { return Variant(g.strDescripcion(o, p, L"C")); },
+         L"Obtener Descripción", L"Descripcion", Variant(Text())},
+        {L"varValorDefecto", [&](auto& o, auto& p) { return g.varValorDefecto(o, p); },
+         L"Valor Por defecto de una Propiedad", L"Valor por defecto", Variant(Text())},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.miembro);

@@ -27,15 +27,32 @@ protected:
     void SetUp() override {
         auto almacen = std::make_shared<AlmacenPrueba>();
         almacen->filas = {
-            {.objeto = L"DECL", .orden = L"1", .campo = L"Nif", .des_cas = L"NIF", .des_eus = L"IFZ",
-             .obligatorio = L"S", .contador = L"7"},
-            {.objeto = L"DECL", .orden = L"2", .campo = L"Ejercicio", .tipo = L"LNG", .obligatorio = L"S",
+            {.objeto = L"DECL",
+             .orden = L"1",
+             .campo = L"Nif",
+             .des_cas = L"NIF",
+             .des_eus = L"IFZ",
+             .obligatorio = L"S",
+             .contador = L"7"},
+            {.objeto = L"DECL",
+             .orden = L"2",
+             .campo = L"Ejercicio",
+             .tipo = L"LNG",
+             .obligatorio = L"S",
              .val_def = L"2003"},
             {.objeto = L"DECL", .orden = L"3", .campo = L"Importe", .tipo = L"CUR", .val_def = L"12.5"},
             {.objeto = L"DECL", .orden = L"4", .campo = L"Fecha", .tipo = L"DAT"},
-            {.objeto = L"DECL", .orden = L"5", .campo = L"Complementaria", .tipo = L"BOO", .obligatorio = L"S",
+            {.objeto = L"DECL",
+             .orden = L"5",
+             .campo = L"Complementaria",
+             .tipo = L"BOO",
+             .obligatorio = L"S",
              .val_def = L"S"},
-            {.objeto = L"DECL", .orden = L"6", .campo = L"Nombre", .des_cas = L"Nombre", .des_eus = L"Izena",
+            {.objeto = L"DECL",
+             .orden = L"6",
+             .campo = L"Nombre",
+             .des_cas = L"Nombre",
+             .des_eus = L"Izena",
              .val_def = L" Juan "},
         };
         ASSERT_TRUE(gestor->booCargarGestorObjetos(almacen));
@@ -113,9 +130,7 @@ TEST_F(InstanciasTest, DefaultsFollowTheMemoryType) {
         desk->clear();
         EXPECT_EQ(d.varValorDefecto(L"P"), c.esperado);
         EXPECT_EQ(desk->boxes().size(), c.caja ? 1u : 0u);
-        if (c.caja) {
-            EXPECT_EQ(desk->boxes()[0].title, Text(L"Valor por defecto"));
-        }
+        if (c.caja) { EXPECT_EQ(desk->boxes()[0].title, Text(L"Valor por defecto")); }
     }
 }
 
@@ -127,7 +142,9 @@ TEST_F(InstanciasTest, AssignAcceptsOnlyTheKindOfTheMemoryType) {
         std::vector<Variant> rechazados;
     };
     const Caso casos[] = {
-        {L"Ejercicio", L"LNG", Variant(int32_t{2004}),
+        {L"Ejercicio",
+         L"LNG",
+         Variant(int32_t{2004}),
          {Variant(int16_t{5}), Variant(2004.0), Variant(L"2004"), Variant(), Variant::null(), Variant(cur(1))}},
         {L"Importe", L"CUR", Variant(cur(99.99)), {Variant(99.99), Variant(int32_t{99}), Variant(L"99"), Variant()}},
         {L"Complementaria", L"BOO", Variant(false), {Variant(int32_t{0}), Variant(L"N"), Variant()}},
@@ -141,9 +158,9 @@ TEST_F(InstanciasTest, AssignAcceptsOnlyTheKindOfTheMemoryType) {
             desk->clear();
             EXPECT_FALSE(gestor->AsignarValor(L"decl", c.propiedad, r, o));
             ASSERT_EQ(desk->boxes().size(), 1u);
-            EXPECT_EQ(desk->boxes()[0].prompt, L"Intenta asignar a la propiedad '" + c.propiedad +
-                                                   L"' del objeto 'decl' una variable que no es del tipo '" + c.tipo +
-                                                   L"'");
+            EXPECT_EQ(desk->boxes()[0].prompt,
+                      L"Intenta asignar a la propiedad '" + c.propiedad +
+                          L"' del objeto 'decl' una variable que no es del tipo '" + c.tipo + L"'");
             EXPECT_EQ(desk->boxes()[0].title, Text(L"Asignar Valor"));
             EXPECT_EQ(o->at(c.propiedad), antes);
         }
@@ -304,16 +321,18 @@ TEST_F(InstanciasTest, AddingCopiesToACollectionOfInstances) {
     ASSERT_EQ(desk->boxes().size(), 4u);
     EXPECT_EQ(desk->boxes()[2].title, Text(L"Agregar Objeto"));
     EXPECT_EQ(desk->boxes()[2].prompt, errorDescription(err::DuplicateKey));
-    EXPECT_EQ(desk->boxes()[3].prompt, L"No se puedo agregar el objeto 'DECL' a la colección destino de objetos.\r\n"
-                                       L"Compruebe que no le ha agregado antes.");
+    EXPECT_EQ(desk->boxes()[3].prompt,
+              L"No se puedo agregar el objeto 'DECL' a la colección destino de objetos.\r\n"
+              L"Compruebe que no le ha agregado antes.");
     EXPECT_EQ(asCollection(destinos->at(L"DECL"))->at(L"Nif"), Variant(L"A"));
 
     // An origin without the instance.
     desk->clear();
     EXPECT_FALSE(gestor->booAgregarObjeto_Col(L"OTRA", origenes, destinos));
     ASSERT_EQ(desk->boxes().size(), 2u);
-    EXPECT_EQ(desk->boxes()[1].prompt, L"No se encuentra el objeto 'OTRA' en la colección origen de objetos.\r\n"
-                                       L"Compruebe que lo ha insertado con la clave correspondiente: 'OTRA'");
+    EXPECT_EQ(desk->boxes()[1].prompt,
+              L"No se encuentra el objeto 'OTRA' en la colección origen de objetos.\r\n"
+              L"Compruebe que lo ha insertado con la clave correspondiente: 'OTRA'");
     EXPECT_EQ(desk->boxes()[1].icon(), ui::mb::Information);
 
     // An instance under a name the manager does not know cannot be copied: nothing added, False.
@@ -357,8 +376,9 @@ TEST_F(InstanciasTest, ListingFileIsWrittenWholeOrNotAtAll) {
     gestor->MostrarValoresObjeto(dir.path(), o, L"DECL");
     EXPECT_TRUE(desk->boxes().empty());
     const Text ruta = dir.file(L"QZR_DECL.TXT");
-    EXPECT_EQ(leer(ruta), "Nif=\r\nEjercicio=2003\r\nImporte=12,5\r\nComplementaria=Verdadero\r\nNombre=I\xF1"
-                          "aki\r\n");
+    EXPECT_EQ(leer(ruta),
+              "Nif=\r\nEjercicio=2003\r\nImporte=12,5\r\nComplementaria=Verdadero\r\nNombre=I\xF1"
+              "aki\r\n");
 
     // A value that cannot be read: the box, and the earlier listing stays whole.
     o->Remove(Variant(L"Importe"));

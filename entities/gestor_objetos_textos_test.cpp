@@ -38,8 +38,7 @@ TEST(ValorTextoTest, FormsByDataType) {
         {L"FECHA", L"STR", L"0", L"10", Variant(L"25/12/03"), L"25-12-2003", L"20031225", L"", {}},
         {L"FECHA", L"STR", L"0", L"10", Variant(L"31-02-2003"), L"", L"", L"", {}},
         {L"TEXTO", L"STR", L"0", L"10", Variant(L" Señor "), L"Señor", L"Señor", L"Señor", {}},
-        {L"EPIGRAFE", L"STR", L"0", L"4", Variant(L"1234"), L"1234", L"1234", L"",
-         {L"Valor Tabla Partidas"}},
+        {L"EPIGRAFE", L"STR", L"0", L"4", Variant(L"1234"), L"1234", L"1234", L"", {L"Valor Tabla Partidas"}},
         {L"MARCA", L"STR", L"0", L"1", Variant(L"X"), L"X", L"X", L"", {L"Valor Tabla Partidas"}},
         {L"LOGICO", L"BOO", L"0", L"1", Variant(true), L"X", L"X", L"1", {}},
         {L"LOGICO", L"BOO", L"0", L"1", Variant(false), L"", L"", L"", {}},
@@ -50,13 +49,33 @@ TEST(ValorTextoTest, FormsByDataType) {
         {L"CODIGO", L"LNG", L"0", L"0", Variant(int32_t{42}), L"42", L"42", L"42", {}},
         {L"ENTERO", L"LNG", L"0", L"5", Variant(int32_t{0}), L"", L"0", L"", {}},
         {L"ENTERO", L"LNG", L"0", L"5", Variant(int32_t{-15}), L"-15", L"-15", L"-15", {}},
-        {L"entero ", L"STR", L"0", L"5", Variant(L""), L"", L"0", L"",
+        {L"entero ",
+         L"STR",
+         L"0",
+         L"5",
+         Variant(L""),
+         L"",
+         L"0",
+         L"",
          {L"Valor PAN", L"Valor Tabla Partidas"}},  // "" is no number to compare with 0
-        {L"FOTO", L"STR", L"0", L"5", Variant(L"x"), L"", L"", L"",
+        {L"FOTO",
+         L"STR",
+         L"0",
+         L"5",
+         Variant(L"x"),
+         L"",
+         L"",
+         L"",
          {L"Valor PAN", L"Valor FIC", L"Valor Tabla Partidas"}},
-        {L"", L"STR", L"0", L"5", Variant(L"x"), L"", L"", L"",
-         {L"Valor PAN", L"Valor FIC", L"Valor Tabla Partidas"}},
-        {L"IMPORTE", L"CUR", L"0", L"2", Variant(L"abc"), L"", L"", L"",
+        {L"", L"STR", L"0", L"5", Variant(L"x"), L"", L"", L"", {L"Valor PAN", L"Valor FIC", L"Valor Tabla Partidas"}},
+        {L"IMPORTE",
+         L"CUR",
+         L"0",
+         L"2",
+         Variant(L"abc"),
+         L"",
+         L"",
+         L"",
          {L"Valor PAN", L"Valor FIC", L"Valor Tabla Partidas"}},
     };
     qm::testing::ScopedDesktop desk;
@@ -65,9 +84,9 @@ TEST(ValorTextoTest, FormsByDataType) {
         clsDefinicionObjeto d;
         d.strNombre = L"DECL";
         auto fila = Collection::create();
-        for (const Text& t : Prop{.campo = L"Valor", .tipo = c.tipo, .num = c.num, .tipo_dato = c.tipoDato,
-                                  .decimales = c.decimales}
-                                 .columnas())
+        for (const Text& t :
+             Prop{.campo = L"Valor", .tipo = c.tipo, .num = c.num, .tipo_dato = c.tipoDato, .decimales = c.decimales}
+                 .columnas())
             fila->add(Variant(t));
         Variant v(fila);
         ASSERT_TRUE(d.booCargarPropiedad(v));
@@ -111,17 +130,44 @@ protected:
         auto almacen = std::make_shared<AlmacenPrueba>();
         almacen->filas = {
             {.objeto = L"DECL", .orden = L"1", .campo = L"Nif", .contador = L"1", .contador_alternativo = L"11"},
-            {.objeto = L"DECL", .orden = L"2", .campo = L"Base", .tipo = L"CUR", .contador = L"2", .partida = L"10",
-             .tipo_dato = L"IMPORTE", .contador_alternativo = L"0"},
-            {.objeto = L"DECL", .orden = L"3", .campo = L"Cuota", .tipo = L"CUR", .contador = L"3", .partida = L"11",
-             .tipo_dato = L"IMPORTE", .contador_alternativo = L"13"},
-            {.objeto = L"DECL", .orden = L"4", .campo = L"Ceros", .tipo = L"CUR", .contador = L"0", .partida = L"12",
+            {.objeto = L"DECL",
+             .orden = L"2",
+             .campo = L"Base",
+             .tipo = L"CUR",
+             .contador = L"2",
+             .partida = L"10",
+             .tipo_dato = L"IMPORTE",
+             .contador_alternativo = L"0"},
+            {.objeto = L"DECL",
+             .orden = L"3",
+             .campo = L"Cuota",
+             .tipo = L"CUR",
+             .contador = L"3",
+             .partida = L"11",
+             .tipo_dato = L"IMPORTE",
+             .contador_alternativo = L"13"},
+            {.objeto = L"DECL",
+             .orden = L"4",
+             .campo = L"Ceros",
+             .tipo = L"CUR",
+             .contador = L"0",
+             .partida = L"12",
              .tipo_dato = L"IMPORTE"},
             {.objeto = L"DECL", .orden = L"5", .campo = L"Texto", .contador = L"0", .partida = L"13"},
-            {.objeto = L"DECL", .orden = L"6", .campo = L"Epigrafe", .tipo = L"LNG", .partida = L"14",
+            {.objeto = L"DECL",
+             .orden = L"6",
+             .campo = L"Epigrafe",
+             .tipo = L"LNG",
+             .partida = L"14",
              .tipo_dato = L"EPIGRAFE"},
-            {.objeto = L"DECL", .orden = L"7", .campo = L"Marca", .tipo = L"BOO", .val_def = L"S", .contador = L"4",
-             .partida = L"15", .tipo_dato = L"LOGICO"},
+            {.objeto = L"DECL",
+             .orden = L"7",
+             .campo = L"Marca",
+             .tipo = L"BOO",
+             .val_def = L"S",
+             .contador = L"4",
+             .partida = L"15",
+             .tipo_dato = L"LOGICO"},
             {.objeto = L"DUP", .orden = L"1", .campo = L"A", .contador = L"3"},
             {.objeto = L"DUP", .orden = L"2", .campo = L"B", .contador = L"3"},
             {.objeto = L"DUP", .orden = L"3", .campo = L"C", .contador = L""},
@@ -148,8 +194,9 @@ TEST_F(ColeccionesTest, MacCollectionsKeyTextsByCounter) {
     imp->add(Variant(L"antes"), L"K_99");
     EXPECT_TRUE(gestor->booObtenerMAC_IMP(o, L"decl", imp));
     using P = std::vector<std::pair<Text, Text>>;
-    EXPECT_EQ(pares(*imp), (P{{L"K_99", L"antes"}, {L"K_1", L"12345678Z"}, {L"K_2", L"1.000,00"},
-                              {L"K_3", L"210,50"}, {L"K_4", L"X"}}));
+    EXPECT_EQ(
+        pares(*imp),
+        (P{{L"K_99", L"antes"}, {L"K_1", L"12345678Z"}, {L"K_2", L"1.000,00"}, {L"K_3", L"210,50"}, {L"K_4", L"X"}}));
     auto fic = Collection::create();
     EXPECT_TRUE(gestor->booObtenerMAC_FIC(o, L"DECL", fic));
     EXPECT_EQ(pares(*fic), (P{{L"K_1", L"12345678Z"}, {L"K_2", L"1000.00"}, {L"K_3", L"210.50"}, {L"K_4", L"X"}}));
@@ -202,8 +249,9 @@ TEST_F(ColeccionesTest, MacCollectionFailures) {
     EXPECT_FALSE(gestor->booObtenerMAC_FIC(o, L"OTRA", fic));
     EXPECT_FALSE(gestor->booObtenerMAC_FIC(o, L"DECL", fic, Variant(L"quizás")));
     EXPECT_FALSE(gestor->booObtenerTablaPartidas(o, L"OTRA", fic));
-    EXPECT_EQ(titulosDe(desk), (std::vector<Text>{L"Obtener MAC_IMP", L"Obtener MAC_FIC", L"Obtener MAC_FIC",
-                                                  L"Obtener Tabla de Partidas"}));
+    EXPECT_EQ(
+        titulosDe(desk),
+        (std::vector<Text>{L"Obtener MAC_IMP", L"Obtener MAC_FIC", L"Obtener MAC_FIC", L"Obtener Tabla de Partidas"}));
 }
 
 TEST_F(ColeccionesTest, BoxTableHoldsNonEmptyNumberValuesByBox) {
@@ -221,14 +269,16 @@ TEST_F(ColeccionesTest, BoxTableHoldsNonEmptyNumberValuesByBox) {
     EXPECT_EQ(entrada(L"K_11", L"VALOR"), L"21050");
     EXPECT_EQ(entrada(L"K_15", L"VALOR"), L"1");
     ASSERT_EQ(desk->boxes().size(), 1u);
-    EXPECT_EQ(desk->boxes()[0].prompt, L"La propiedad 'EPIGRAFE' del objeto 'DECL' tiene un tipo desconocido 'EPIGRAFE'");
+    EXPECT_EQ(desk->boxes()[0].prompt,
+              L"La propiedad 'EPIGRAFE' del objeto 'DECL' tiene un tipo desconocido 'EPIGRAFE'");
     EXPECT_EQ(desk->boxes()[0].title, Text(L"Valor Tabla Partidas"));
 
     // Again into the same table: each box number is already a key.
     desk->clear();
     EXPECT_FALSE(gestor->booObtenerTablaPartidas(o, L"DECL", tabla));
-    EXPECT_EQ(titulosDe(desk), (std::vector<Text>{L"Obtener Tabla de Partidas", L"Obtener Tabla de Partidas",
-                                                  L"Valor Tabla Partidas", L"Obtener Tabla de Partidas"}));
+    EXPECT_EQ(titulosDe(desk),
+              (std::vector<Text>{L"Obtener Tabla de Partidas", L"Obtener Tabla de Partidas", L"Valor Tabla Partidas",
+                                 L"Obtener Tabla de Partidas"}));
     EXPECT_EQ(tabla->Count(), 3);
 
     Text objeto, propiedad;

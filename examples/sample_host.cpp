@@ -69,12 +69,14 @@ public:
 
     CollectionRef nueva(const Text& entidad) {
         auto c = Collection::create();
-        require(isTrue(call(gestor_, L"booCrearObjeto", {Variant(entidad), Variant(c)})), "booCrearObjeto " + u8(entidad));
+        require(isTrue(call(gestor_, L"booCrearObjeto", {Variant(entidad), Variant(c)})),
+                "booCrearObjeto " + u8(entidad));
         return c;
     }
     void asignar(const CollectionRef& inst, const Text& entidad, const Text& propiedad, Variant v) {
-        require(isTrue(call(gestor_, L"AsignarValor", {Variant(entidad), Variant(propiedad), std::move(v), Variant(inst)})),
-                "AsignarValor " + u8(propiedad));
+        require(
+            isTrue(call(gestor_, L"AsignarValor", {Variant(entidad), Variant(propiedad), std::move(v), Variant(inst)})),
+            "AsignarValor " + u8(propiedad));
     }
     static CollectionRef colObjetos(const Text& entidad, const CollectionRef& inst) {
         auto c = Collection::create();
@@ -112,8 +114,12 @@ public:
                    Text(L"CAMPO"));
             where->add(Variant(c));
         }
-        Args args{Variant(conexion), Variant(colObjetos(entidad, filtro)), Variant(Collection::create()),
-                  Variant(where), Variant(gestor_), Variant(L"")};
+        Args args{Variant(conexion),
+                  Variant(colObjetos(entidad, filtro)),
+                  Variant(Collection::create()),
+                  Variant(where),
+                  Variant(gestor_),
+                  Variant(L"")};
         require(isTrue(call(sql_, L"booGenerarCONSULTA", args)), "booGenerarCONSULTA");
         std::printf("  SQL> %s\n", u8(args[5].text()).c_str());
         Args consulta{args[5], Variant(Collection::create())};
@@ -150,7 +156,10 @@ int run(const Text& datosMuestra, const Text& sqlPath, TranscriptDesktop& deskto
     require(::mkdtemp(carpeta.data()) != nullptr, "temporary folder");
     struct Limpieza {
         std::string c;
-        ~Limpieza() { std::error_code ec; std::filesystem::remove_all(c, ec); }
+        ~Limpieza() {
+            std::error_code ec;
+            std::filesystem::remove_all(c, ec);
+        }
     } limpieza{carpeta};
     const Text baseDatos = codepage::fromUtf8(carpeta) + L"/muestra.mdb";
 
@@ -245,7 +254,8 @@ int run(const Text& datosMuestra, const Text& sqlPath, TranscriptDesktop& deskto
     auto registros = Collection::create();
     registros->add(registro);
     const Text fichero = codepage::fromUtf8(carpeta) + L"/DCL2024.txt";
-    require(isTrue(call(procesador, L"booGenerarFichero", {Variant(fichero), Variant(registros)})), "booGenerarFichero");
+    require(isTrue(call(procesador, L"booGenerarFichero", {Variant(fichero), Variant(registros)})),
+            "booGenerarFichero");
     require(sys::readTextLines(fichero) == std::vector<Text>{registro.text()}, "the file holds the record");
     auto vuelta = Collection::create();
     Args partes{registro, Variant(vuelta), Variant(Text())};
@@ -257,7 +267,8 @@ int run(const Text& datosMuestra, const Text& sqlPath, TranscriptDesktop& deskto
     const Text baseMensajes = codepage::fromUtf8(carpeta) + L"/mensajes.mdb";
     dao::createDatabaseFromSqlFile(datosMuestra + L"/mensajes.sql", baseMensajes);
     ObjectRef mensajes = CreateObject(L"QM47_Notices.clsGestorMensajes");
-    require(isTrue(call(mensajes, L"booInicializar", {Variant(baseMensajes), Variant(L"GENERAL"), Variant(L"DECLARACION")})),
+    require(isTrue(call(mensajes, L"booInicializar",
+                        {Variant(baseMensajes), Variant(L"GENERAL"), Variant(L"DECLARACION")})),
             "booInicializar");
     for (int32_t codigo : {1, 2}) {
         for (const wchar_t* idioma : {L"C", L"E"}) {
@@ -292,8 +303,6 @@ int main(int argc, char** argv) {
         std::printf("FAILED: %s\n", f.what.c_str());
     } catch (const qm::AutomationError& e) {
         std::printf("FAILED: error %d: %s\n", e.number(), qm::codepage::toUtf8(e.description()).c_str());
-    } catch (const std::exception& e) {
-        std::printf("FAILED: %s\n", e.what());
-    }
+    } catch (const std::exception& e) { std::printf("FAILED: %s\n", e.what()); }
     return 1;
 }

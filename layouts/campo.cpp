@@ -53,7 +53,7 @@ void AgregarErrorCampo(const Text& clave, const Text& mensaje, Collection& error
 }
 
 const wchar_t* const kClaves[] = {L"CPO_CON", L"CPO_NOM", L"CPO_TIP", L"CPO_LON", L"CPO_CIE", L"CPO_DEF",
-                                   L"CPO_DES", L"CPO_OBL", L"CPO_OBJ", L"CPO_PRO", L"CPO_VIS"};
+                                  L"CPO_DES", L"CPO_OBL", L"CPO_OBJ", L"CPO_PRO", L"CPO_VIS"};
 
 }  // namespace
 
@@ -228,18 +228,14 @@ void ClsCampo::anexarValorFichero(Text& destino, const Text& valor, bool* acepta
                 ok = booFormatearValorDecimal(v, 3, parte, true, false);
                 rechazo = L"Intenta asignar un valor no numérico con 3 decimales '";
                 break;
-            case ClaseFormato::Cent:
-                ok = booFormatearValorDecimal(v, 2, parte, false, true);
-                break;
-            case ClaseFormato::CentSigno:
-                ok = booFormatearValorDecimal(v, 2, parte, true, true);
-                break;
+            case ClaseFormato::Cent: ok = booFormatearValorDecimal(v, 2, parte, false, true); break;
+            case ClaseFormato::CentSigno: ok = booFormatearValorDecimal(v, 2, parte, true, true); break;
         }
         if (!ok) {
             if (aceptado) *aceptado = false;
             Text msg = (clase == ClaseFormato::Cent || clase == ClaseFormato::CentSigno)
-                           ? L"Intenta asignar un valor incorrecto '" + v + L"' en el campo '" + nombre_ + L"'"
-                           : rechazo + v + L"' en un campo numérico '" + nombre_ + L"'";
+                ? L"Intenta asignar un valor incorrecto '" + v + L"' en el campo '" + nombre_ + L"'"
+                : rechazo + v + L"' en un campo numérico '" + nombre_ + L"'";
             box(msg, kInfo, L"Formatear Valor Fichero");
         }
     } catch (...) {
@@ -388,7 +384,7 @@ bool ClsCampo::booFormatearValorDecimal(const Text& valor, int16_t n, Text& resu
             s = signo[0];
         }
         const std::size_t total = (conSigno ? 1u : 0u) + static_cast<std::size_t>(d) + (puntoImplicito ? 0u : 1u) +
-                                  static_cast<std::size_t>(n);
+            static_cast<std::size_t>(n);
         if (total != static_cast<std::size_t>(l)) return rechazar();
         resultado.clear();
         resultado.reserve(total);
@@ -712,7 +708,8 @@ void ClsCampo::strValorFichero_PorContador(const Collection& datos, Generacion& 
         Text v;
         if (quietStep([&] { v = CStr(*e); })) return cerrarValor(v, nullptr, g, registro);
     }
-    const Text msg = L"No se encuentra el contador '" + std::to_wstring(contador_) + L"' en el objeto '" + objeto_ + L"'.";
+    const Text msg =
+        L"No se encuentra el contador '" + std::to_wstring(contador_) + L"' en el objeto '" + objeto_ + L"'.";
     cerrarValor(defecto(), &msg, g, registro);
 }
 
@@ -799,9 +796,11 @@ bool ClsCampo::booValidarCampo(const Collection& datos, Collection& errores) con
     } else {
         longitud = valorDigitos(lon);
         if (clase == ClaseFormato::NumSigno) {
-            if (longitud < 2) AgregarErrorCampo(L"CPO_LON", L"La longitud del campo no puede ser inferior a 2", errores);
+            if (longitud < 2)
+                AgregarErrorCampo(L"CPO_LON", L"La longitud del campo no puede ser inferior a 2", errores);
         } else if (clase == ClaseFormato::Dec3) {
-            if (longitud < 6) AgregarErrorCampo(L"CPO_LON", L"La longitud del campo no puede ser inferior a 6", errores);
+            if (longitud < 6)
+                AgregarErrorCampo(L"CPO_LON", L"La longitud del campo no puede ser inferior a 6", errores);
         } else if (longitud == 0) {
             AgregarErrorCampo(L"CPO_LON", L"La longitud de un campo no puede ser 0", errores);
         }
@@ -833,7 +832,8 @@ Text ClsCampo::strCadenaFormato(const Text& formato, const Text& separador) cons
         }
         const Text col[] = {
             L" " + strAjustarTexto(5, sinControles(formato), false),
-            contador_ != 0 ? L" " + strAjustarNumeroEntero(contador_, 5) + L" " : L"  " + strAjustarTexto(5, L"-", false),
+            contador_ != 0 ? L" " + strAjustarNumeroEntero(contador_, 5) + L" "
+                           : L"  " + strAjustarTexto(5, L"-", false),
             L" " + strAjustarTexto(32, sinControles(nombre_), false),
             L" " + strAjustarTexto(4, sinControles(tipo_), false),
             L" " + strAjustarNumeroEntero(longitud_, 5) + L" ",

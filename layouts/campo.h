@@ -19,9 +19,9 @@ struct TipoCampo {
 };
 // The ten field types, in the order of the type list.
 inline constexpr TipoCampo kTiposCampo[] = {
-    {L"TXT", ClaseFormato::Txt, L"", L""},        {L"NUM", ClaseFormato::Num, L"", L""},
-    {L"NUM+-", ClaseFormato::NumSigno, L"", L""}, {L"DEC3+-", ClaseFormato::Dec3, L"", L""},
-    {L"NE+", ClaseFormato::Num, L"*@+", L"#"},    {L"NNE+", ClaseFormato::Num, L"*&+", L"#"},
+    {L"TXT", ClaseFormato::Txt, L"", L""},          {L"NUM", ClaseFormato::Num, L"", L""},
+    {L"NUM+-", ClaseFormato::NumSigno, L"", L""},   {L"DEC3+-", ClaseFormato::Dec3, L"", L""},
+    {L"NE+", ClaseFormato::Num, L"*@+", L"#"},      {L"NNE+", ClaseFormato::Num, L"*&+", L"#"},
     {L"NE+-", ClaseFormato::NumSigno, L"*@", L"#"}, {L"NNE+-", ClaseFormato::NumSigno, L"*&", L"#"},
     {L"CENT+-", ClaseFormato::CentSigno, L"", L""}, {L"CENT", ClaseFormato::Cent, L"", L""},
 };

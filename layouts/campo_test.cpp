@@ -215,7 +215,8 @@ TEST(ValidarCampo, ReportsEveryFaultInOrder) {
         {L"-", L"X", L"NUM", L"4", L"ABC", L"CPO_CIE:Dato no Numérico"},
         {L"-", L"X", L"DEC3+-", L"6", L"+0.000", L""},
         {L"-", L"X", L"DEC3+-", L"6", L"0.000", L"CPO_CIE:Dato no Numérico con 3 decimales"},
-        {L"-", L"X", L"NUM", L"4", L"12345", L"CPO_CIE:La longitud del valor ciego no puede superar la longitud del campo"},
+        {L"-", L"X", L"NUM", L"4", L"12345",
+         L"CPO_CIE:La longitud del valor ciego no puede superar la longitud del campo"},
         {L"-", L"", L"BAD", L"4", L"ABC",
          L"CPO_NOM:Falta Dato Obligatorio;CPO_TIP:No se encuentra el tipo del campo 'BAD'"},
     };

@@ -20,8 +20,8 @@ bool ClsFormato::booAgregar_LngIni_Campos() {
         int32_t posicion = 1;
         for (const Variant& v : *items_) {
             bool ok = elemento(v).esTabla()
-                          ? static_cast<clsTabla&>(objeto(v)).booAgregar_LngIni_Campos(posicion)
-                          : static_cast<ClsCampo&>(objeto(v)).booAgregar_LngIni_Campos(false, posicion, 0);
+                ? static_cast<clsTabla&>(objeto(v)).booAgregar_LngIni_Campos(posicion)
+                : static_cast<ClsCampo&>(objeto(v)).booAgregar_LngIni_Campos(false, posicion, 0);
             if (!ok) return false;
         }
         return true;
@@ -242,9 +242,7 @@ bool ClsFormato::booValidarCampo(const Collection& datos, Collection& errores, c
         const Variant* v = items_->find(campo);
         if (v && !elemento(*v).esTabla()) return comoCampo(*v).booValidarCampo(datos, errores);
         return ClsCampo().booValidarCampo(datos, errores);
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }
 
 bool ClsFormato::booAgregarCampo(const Collection& datos, bool conClave, const Text* posterior, bool* completo) {

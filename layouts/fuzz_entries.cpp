@@ -86,7 +86,9 @@ bool cargarFormatos(const uint8_t* data, std::size_t size) {
     for (const Variant& v : p.colFormatos()) {
         for (const Variant& item : static_cast<const ClsFormato&>(objeto(v)).colCamposFormato()) {
             const auto& e = elemento(item);
-            numero += e.esTabla() ? static_cast<const clsTabla&>(e).lngFilas() * int64_t{static_cast<const clsTabla&>(e).lngCampos()} : 1;
+            numero += e.esTabla()
+                ? static_cast<const clsTabla&>(e).lngFilas() * int64_t{static_cast<const clsTabla&>(e).lngCampos()}
+                : 1;
         }
     }
     if (numero > 5000) return q.colFormatos().Count() == p.colFormatos().Count();

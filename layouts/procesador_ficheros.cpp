@@ -15,9 +15,7 @@ constexpr int kInfo = ui::mb::Information;
 
 Text texto(const Variant& v) { return v.isText() ? v.text() : CStr(v); }
 
-Text noCargada(const Text& tabla) {
-    return L"La tabla" + tabla + L"no ha sido cargado correctamente";
-}
+Text noCargada(const Text& tabla) { return L"La tabla" + tabla + L"no ha sido cargado correctamente"; }
 
 }  // namespace
 
@@ -72,9 +70,7 @@ void clsProcesadorFicheros::describe(Members<clsProcesadorFicheros>& m) {
 clsProcesadorFicheros::clsProcesadorFicheros() {
     try {
         formatos_ = Collection::create();
-    } catch (...) {
-        reportCurrentFailure(L"Initialize Procesador");
-    }
+    } catch (...) { reportCurrentFailure(L"Initialize Procesador"); }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -128,7 +124,8 @@ bool clsProcesadorFicheros::booAgregarFormato(const Text& p_strFormato) {
         formatos_->add(Variant(f), f->strNombre());
         return true;
     } catch (const AutomationError& e) {
-        box(e.number() == err::DuplicateKey ? Text(L"Ya hay un formato con el mismo código") : errorDescription(e.number()),
+        box(e.number() == err::DuplicateKey ? Text(L"Ya hay un formato con el mismo código")
+                                            : errorDescription(e.number()),
             kInfo, L"Error del Formato");
         return false;
     } catch (...) {
@@ -181,9 +178,7 @@ bool clsProcesadorFicheros::booValidarCampo(CollectionRef p_Datos, CollectionRef
         const ClsFormato* f = formato(texto(*nombre));
         if (!f) return false;
         return f->booValidarCampo(*p_Datos, coleccion(p_Errores), p_strCampo);
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }
 
 void clsProcesadorFicheros::ListaTiposDeCampo(CollectionRef p_Col) {
@@ -198,8 +193,8 @@ Text clsProcesadorFicheros::strCUR_FIC(Currency p_curValor, int16_t p_intDecimal
     try {
         if (p_intDecimal < 0) raise(err::InvalidCall);
         const bool negativo = p_curValor.units < 0;
-        const uint64_t a = negativo ? 0ull - static_cast<uint64_t>(p_curValor.units)
-                                    : static_cast<uint64_t>(p_curValor.units);
+        const uint64_t a =
+            negativo ? 0ull - static_cast<uint64_t>(p_curValor.units) : static_cast<uint64_t>(p_curValor.units);
         Text enteros, decimales;
         if (p_intDecimal >= 4) {
             enteros = std::to_wstring(a / 10000);
@@ -301,7 +296,8 @@ bool clsProcesadorFicheros::cargarLineas(const std::vector<Text>& lineas) {
                     break;
                 }
                 if (t->strNombre().empty()) {
-                    box(L"Falta el nombre de la tabla en la línea " + std::to_wstring(numero), kInfo, L"Carga Formatos");
+                    box(L"Falta el nombre de la tabla en la línea " + std::to_wstring(numero), kInfo,
+                        L"Carga Formatos");
                     fallo = true;
                     break;
                 }
@@ -415,7 +411,8 @@ bool clsProcesadorFicheros::booFSP_COL(const Text& p_strRegistro, CollectionRef 
             const wchar_t c = p_strRegistro[i];
             const bool control = c == 9 || c == 10 || c == 13;
             // A dropped character reads as "", which an empty separator matches.
-            const bool separa = control ? p_strSeparador.empty() : (p_strSeparador.size() == 1 && c == p_strSeparador[0]);
+            const bool separa =
+                control ? p_strSeparador.empty() : (p_strSeparador.size() == 1 && c == p_strSeparador[0]);
             if (separa) {
                 d->add(Variant(trimBlanks(actual)));
                 actual.clear();
@@ -441,9 +438,7 @@ bool clsProcesadorFicheros::booDescomponerRegistro(const Text& p_strRegistro, Co
                                                    const Text& p_strSeparador, int16_t p_intCampos) {
     try {
         return booFSP_COL(p_strRegistro, std::move(p_Datos), p_strSeparador, p_intCampos);
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }
 
 bool clsProcesadorFicheros::booCOL_FTX(const Text& p_strFichero, CollectionRef p_Datos) {
@@ -479,9 +474,7 @@ bool clsProcesadorFicheros::booCOL_FTX(const Text& p_strFichero, CollectionRef p
 bool clsProcesadorFicheros::booGenerarFichero(const Text& p_strFichero, CollectionRef p_Datos) {
     try {
         return booCOL_FTX(p_strFichero, std::move(p_Datos));
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -539,7 +532,8 @@ bool clsProcesadorFicheros::booFTO_ExtraerCampo(const Text& p_strRegistro, const
                                                 const Text& p_strTabla, int16_t p_intNumFila) {
     try {
         Text sinFormato;
-        Text t = toUpper(trimBlanks(strFTO_ExtraerCampo(p_strRegistro, p_strNombre, p_strTabla, p_intNumFila, sinFormato)));
+        Text t =
+            toUpper(trimBlanks(strFTO_ExtraerCampo(p_strRegistro, p_strNombre, p_strTabla, p_intNumFila, sinFormato)));
         return t == L"X" || t == L"S";
     } catch (...) {
         reportCurrentFailure(L"FTO_ExtraerCampo");
@@ -612,9 +606,7 @@ bool clsProcesadorFicheros::booFTO_COL(const Text& p_strRegistro, CollectionRef 
 bool clsProcesadorFicheros::booDescomponerRegistroDatos(const Text& p_strRegistro, CollectionRef p_Datos) {
     try {
         return booFTO_COL(p_strRegistro, std::move(p_Datos));
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }
 
 bool clsProcesadorFicheros::booFTO_CamposValoresCOL(const Text& p_strRegistro, CollectionRef p_Datos,
@@ -744,9 +736,7 @@ void clsProcesadorFicheros::TratarFicheroDatos(const Text& p_strFichero, Collect
             contenedor.add(Variant(raya));
             contenedor.add(Variant(col));
         }
-    } catch (...) {
-        reportCurrentFailure(L"Tratamiento Datos");
-    }
+    } catch (...) { reportCurrentFailure(L"Tratamiento Datos"); }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -791,9 +781,7 @@ Text clsProcesadorFicheros::strCOL_FTO(const Text& p_strTipo, CollectionRef p_Da
 Text clsProcesadorFicheros::strGenerarRegistro(const Text& p_strRegistro, CollectionRef p_Datos) {
     try {
         return strMAC_FTO(p_strRegistro, std::move(p_Datos));
-    } catch (...) {
-        return Text();
-    }
+    } catch (...) { return Text(); }
 }
 
 }  // namespace qm::layouts

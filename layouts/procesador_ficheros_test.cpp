@@ -230,14 +230,17 @@ TEST_F(Procesador, EachLoaderFailureFailsTheLoadWithItsBox) {
          L"Norvela: La tabla 'T' ya tiene los campos que necesita.\n"},
         {"rows not a number", "A|TAB|T|dos|1\nA|-|C|TXT|1\n",
          L"Carga Formatos: El número de filas 'dos' de la tabla 'T' no es válido\n"},
-        {"table without a name", "A|TAB||2|1\nA|-|C|TXT|1\n", L"Carga Formatos: Falta el nombre de la tabla en la línea 1\n"},
+        {"table without a name", "A|TAB||2|1\nA|-|C|TXT|1\n",
+         L"Carga Formatos: Falta el nombre de la tabla en la línea 1\n"},
         {"missing file", nullptr, L"Carga Formatos: No se ha encontrado el archivo\n"},
     };
     for (const CasoCarga& c : casos) {
         desk->clear();
         const Text f = dir.file(L"carga.txt");
-        if (c.fichero) escribir(f, c.fichero);
-        else std::remove(sys::nativePath(f).c_str());
+        if (c.fichero)
+            escribir(f, c.fichero);
+        else
+            std::remove(sys::nativePath(f).c_str());
         EXPECT_FALSE(p.booFormatos_Cargar(f)) << c.nombre;
         EXPECT_EQ(prompts(), c.cajas) << c.nombre;
         EXPECT_EQ(p.strFicheroCargado(), L"") << c.nombre;
@@ -295,7 +298,7 @@ TEST_F(Procesador, ReadsAndWritesNamedFields) {
     EXPECT_EQ(p.strFTO_ExtraerCampo(ini, L"nombre", L"", 0, sin), L"MUÑOZ IBÁÑEZ, MARÍA ");
     EXPECT_EQ(p.strFTO_ExtraerCampo(dec, L"CONCEPTO", L"LINEAS", 2, sin), L"PAN  ");
     EXPECT_EQ(p.strFTO_ExtraerCampo(dec, L"CONCEPTO", L"LINEAS", 4, sin), L"X");  // where row 4 would lie
-    EXPECT_EQ(p.strFTO_ExtraerCampo(dec, L"AÑO", L"", 0, conFormato), L"*@+0");  // read by the named layout
+    EXPECT_EQ(p.strFTO_ExtraerCampo(dec, L"AÑO", L"", 0, conFormato), L"*@+0");   // read by the named layout
     EXPECT_EQ(p.strFTO_ExtraerCampo(ini.substr(0, 35), L"NOMBRE", L"", 0, sin), L"");
     EXPECT_EQ(p.lngFTO_ExtraerCampo(ini, L"AÑO", L"", 0), 2026);
     EXPECT_EQ(p.lngFTO_ExtraerCampo(dec, L"CANTIDAD", L"LINEAS", 2), 10);
@@ -391,9 +394,11 @@ TEST_F(Procesador, GenerationGivesNothingForBadValuesOrMissingData) {
         {L"table rows missing", L"DEC", sinFilas,
          L"Fichero Datos: Argumento o llamada a procedimiento no válida\n"
          L"Valor Fichero: No se encuentra la Tabla 'LINEAS' en el objeto 'LINEAS'.\n"},
-        {L"no data", L"dec", Collection::create(), L"Generar Registro: Intenta generar un registro del tipo 'DEC' sin datos.\n"},
+        {L"no data", L"dec", Collection::create(),
+         L"Generar Registro: Intenta generar un registro del tipo 'DEC' sin datos.\n"},
         {L"layout not loaded", L"NADA", mac({{1, L"1"}}),
-         L"MAC_FTO: Argumento o llamada a procedimiento no válida\nGenerar registro: No se encuentra el formato 'NADA'.\n"},
+         L"MAC_FTO: Argumento o llamada a procedimiento no válida\nGenerar registro: No se encuentra el formato "
+         L"'NADA'.\n"},
     };
     for (const Caso& c : casos) {
         desk->clear();
@@ -404,8 +409,12 @@ TEST_F(Procesador, GenerationGivesNothingForBadValuesOrMissingData) {
 
 TEST_F(Procesador, GeneratesFromMAOAndCOL) {
     auto detalle = Collection::create();
-    for (auto [k, v] : {std::pair{L"BASE", L"12"}, {L"TIPO", L"21"}, {L"CUOTA", L"2.52"}, {L"AJUSTE", L"-.5"},
-                        {L"SALDO", L"-5"}, {L"MARCA", L"X"}})
+    for (auto [k, v] : {std::pair{L"BASE", L"12"},
+                        {L"TIPO", L"21"},
+                        {L"CUOTA", L"2.52"},
+                        {L"AJUSTE", L"-.5"},
+                        {L"SALDO", L"-5"},
+                        {L"MARCA", L"X"}})
         detalle->add(Variant(v), k);
     auto mao = Collection::create();
     mao->add(Variant(detalle), L"DETALLE");
@@ -576,8 +585,14 @@ TEST_F(Procesador, WritesLinesWholeOrNotAtAll) {
 
 TEST_F(Procesador, ValidatesAFieldAgainstItsLayout) {
     auto d = Collection::create();
-    for (auto [k, v] : {std::pair{L"CPO_CON", L"-"}, {L"CPO_NOM", L"BASE"}, {L"CPO_TIP", L"DEC3+-"}, {L"CPO_LON", L"4"},
-                        {L"CPO_CIE", L""}, {L"CPO_DEF", L""}, {L"CPO_PRO", L""}, {L"CPO_OBJ", L""}})
+    for (auto [k, v] : {std::pair{L"CPO_CON", L"-"},
+                        {L"CPO_NOM", L"BASE"},
+                        {L"CPO_TIP", L"DEC3+-"},
+                        {L"CPO_LON", L"4"},
+                        {L"CPO_CIE", L""},
+                        {L"CPO_DEF", L""},
+                        {L"CPO_PRO", L""},
+                        {L"CPO_OBJ", L""}})
         d->add(Variant(v), k);
     auto errores = Collection::create();
     errores->add(Variant(L"x"));
@@ -620,16 +635,49 @@ TEST(ProcesadorPorNombre, AHostDrivesTheRoadByMemberName) {
 
 TEST(ProcesadorPorNombre, MembersStandInTheContractsOrder) {
     const std::vector<Text> esperados = {
-        L"strSeparador", L"strNombreFormato", L"lngLongitudCampo", L"lngContadorCampo", L"strCUR_FIC",
-        L"strLNG_FIC", L"strBOO_FIC_SN", L"strBOO_FIC_X", L"booFormatos_Cargar", L"booTratarFicheroFor",
-        L"booFicheroFor_GuardarCambios", L"booFicheroFor_Guardar", L"booFormatos_Guardar", L"booAgregarFormato",
-        L"booBorrarFormato", L"booModificarFormato", L"ColeccionFormato", L"TratarFicheroDatos",
-        L"booDescomponerRegistroDatos", L"booFTO_COL", L"booFTO_CamposValoresCOL", L"booLstbox_Maestro_For",
-        L"booFTO_MAO", L"booFTO_MAC", L"booFTO_MAP", L"strFTO_ExtraerCampo", L"booFTO_AsignarValor",
-        L"lngNumFilasTabla", L"lngFTO_ExtraerCampo", L"booFTO_ExtraerCampo", L"curFTO_ExtraerCampo",
-        L"curFTO_ExtraerCampoDecimal", L"strGenerarRegistro", L"strMAO_FTO", L"strMAC_FTO", L"strCOL_FTO",
-        L"booDescomponerRegistro", L"booFSP_COL", L"booGenerarFichero", L"booCOL_FTX", L"ListaTiposDeCampo",
-        L"booValidarCampo", L"ObtenerDatosFormato",
+        L"strSeparador",
+        L"strNombreFormato",
+        L"lngLongitudCampo",
+        L"lngContadorCampo",
+        L"strCUR_FIC",
+        L"strLNG_FIC",
+        L"strBOO_FIC_SN",
+        L"strBOO_FIC_X",
+        L"booFormatos_Cargar",
+        L"booTratarFicheroFor",
+        L"booFicheroFor_GuardarCambios",
+        L"booFicheroFor_Guardar",
+        L"booFormatos_Guardar",
+        L"booAgregarFormato",
+        L"booBorrarFormato",
+        L"booModificarFormato",
+        L"ColeccionFormato",
+        L"TratarFicheroDatos",
+        L"booDescomponerRegistroDatos",
+        L"booFTO_COL",
+        L"booFTO_CamposValoresCOL",
+        L"booLstbox_Maestro_For",
+        L"booFTO_MAO",
+        L"booFTO_MAC",
+        L"booFTO_MAP",
+        L"strFTO_ExtraerCampo",
+        L"booFTO_AsignarValor",
+        L"lngNumFilasTabla",
+        L"lngFTO_ExtraerCampo",
+        L"booFTO_ExtraerCampo",
+        L"curFTO_ExtraerCampo",
+        L"curFTO_ExtraerCampoDecimal",
+        L"strGenerarRegistro",
+        L"strMAO_FTO",
+        L"strMAC_FTO",
+        L"strCOL_FTO",
+        L"booDescomponerRegistro",
+        L"booFSP_COL",
+        L"booGenerarFichero",
+        L"booCOL_FTX",
+        L"ListaTiposDeCampo",
+        L"booValidarCampo",
+        L"ObtenerDatosFormato",
     };
     EXPECT_EQ(clsProcesadorFicheros::info().memberNames(), esperados);
 }
@@ -660,8 +708,15 @@ TEST(ProcesadorPorNombre, EveryMemberAnswersByName) {
     declaracion->add(Variant(L"Iñaki"), L"NOMBRE");
     maoIni->add(Variant(declaracion), L"DECLARACION");
     auto definicion = Collection::create();
-    for (auto [k, v] : {std::pair{L"CPO_CON", L"-"}, {L"CPO_NOM", L"BASE"}, {L"CPO_TIP", L"NUM"}, {L"CPO_LON", L"0"},
-                        {L"CPO_CIE", L""}, {L"CPO_DEF", L""}, {L"CPO_PRO", L""}, {L"CPO_OBJ", L""}, {L"FOR_NOM", L"DEC"}})
+    for (auto [k, v] : {std::pair{L"CPO_CON", L"-"},
+                        {L"CPO_NOM", L"BASE"},
+                        {L"CPO_TIP", L"NUM"},
+                        {L"CPO_LON", L"0"},
+                        {L"CPO_CIE", L""},
+                        {L"CPO_DEF", L""},
+                        {L"CPO_PRO", L""},
+                        {L"CPO_OBJ", L""},
+                        {L"FOR_NOM", L"DEC"}})
         definicion->add(Variant(v), k);
 
     struct Llamada {
@@ -699,36 +754,48 @@ TEST(ProcesadorPorNombre, EveryMemberAnswersByName) {
         {L"booFTO_MAC", {dec, Variant(c), nada}, Variant(true), arg(2), L"DEC"},
         {L"booFTO_MAP", {ini, Variant(c)}, Variant(true), cuenta(c), L"3"},
         {L"strFTO_ExtraerCampo", {ini, Variant(L"NIF"), nada, Variant(int16_t{0})}, Variant(L"12345678Z")},
-        {L"booFTO_AsignarValor", {ini, Variant(L"Ana"), Variant(L"NOMBRE"), nada, Variant(int16_t{0})}, Variant(true),
-         arg(0), L"INI202612345678ZAna                 "},
+        {L"booFTO_AsignarValor",
+         {ini, Variant(L"Ana"), Variant(L"NOMBRE"), nada, Variant(int16_t{0})},
+         Variant(true),
+         arg(0),
+         L"INI202612345678ZAna                 "},
         {L"lngNumFilasTabla", {Variant(L"DEC"), Variant(L"LINEAS")}, Variant(int32_t{3})},
         {L"lngFTO_ExtraerCampo", {ini, Variant(L"AÑO"), nada, Variant(int16_t{0})}, Variant(int32_t{2026})},
         {L"booFTO_ExtraerCampo", {dec, Variant(L"MARCA"), nada, Variant(int16_t{0})}, Variant(true)},
-        {L"curFTO_ExtraerCampo", {dec, Variant(L"CUOTA"), nada, Variant(int16_t{0}), Variant(int16_t{1})},
+        {L"curFTO_ExtraerCampo",
+         {dec, Variant(L"CUOTA"), nada, Variant(int16_t{0}), Variant(int16_t{1})},
          Variant(Currency::fromDouble(2.52))},
-        {L"curFTO_ExtraerCampoDecimal", {dec, Variant(L"TIPO_IVA"), nada, Variant(int16_t{0})},
+        {L"curFTO_ExtraerCampoDecimal",
+         {dec, Variant(L"TIPO_IVA"), nada, Variant(int16_t{0})},
          Variant(Currency::fromWhole(21))},
         {L"strGenerarRegistro", {Variant(L"ini"), Variant(m)}, registroIni},
         {L"strMAO_FTO", {Variant(L"INI"), Variant(maoIni)}, registroIni},
         {L"strMAC_FTO", {Variant(L"INI"), Variant(m)}, registroIni},
         {L"strCOL_FTO", {Variant(L"INI"), Variant(col)}, registroIni},
-        {L"booDescomponerRegistro", {Variant(L"a|b"), Variant(c), Variant(L"|"), Variant(int16_t{3})}, Variant(true),
-         cuenta(c), L"3"},
-        {L"booFSP_COL", {Variant(L"a;b"), Variant(c), Variant(L";"), Variant(int16_t{0})}, Variant(true),
-         [&](const Args&) { return unir(*c); }, L"a|b"},
+        {L"booDescomponerRegistro",
+         {Variant(L"a|b"), Variant(c), Variant(L"|"), Variant(int16_t{3})},
+         Variant(true),
+         cuenta(c),
+         L"3"},
+        {L"booFSP_COL",
+         {Variant(L"a;b"), Variant(c), Variant(L";"), Variant(int16_t{0})},
+         Variant(true),
+         [&](const Args&) { return unir(*c); },
+         L"a|b"},
         {L"booGenerarFichero", {Variant(lineas), Variant(c)}, Variant(true)},
         {L"booCOL_FTX", {Variant(lineas), Variant(c)}, Variant(true)},
         {L"ListaTiposDeCampo", {Variant(c)}, Variant(), cuenta(c), L"10"},
-        {L"booValidarCampo", {Variant(definicion), Variant(errores), Variant(L"BASE")}, Variant(false),
-         cuenta(errores), L"1"},
+        {L"booValidarCampo",
+         {Variant(definicion), Variant(errores), Variant(L"BASE")},
+         Variant(false),
+         cuenta(errores),
+         L"1"},
         {L"ObtenerDatosFormato", {Variant(L"INI"), Variant(c)}, Variant(), cuenta(c), L"14"},
     };
     for (Llamada& l : llamadas) {
         Variant r = CallByName(o, l.miembro, CallKind::Method, l.args);
         EXPECT_EQ(r, l.resultado) << std::wstring(l.miembro);
-        if (l.despues) {
-            EXPECT_EQ(l.despues(l.args), l.esperado) << std::wstring(l.miembro);
-        }
+        if (l.despues) { EXPECT_EQ(l.despues(l.args), l.esperado) << std::wstring(l.miembro); }
     }
     EXPECT_TRUE(desk->boxes().empty()) << desk->boxes()[0].prompt;
     EXPECT_EQ(getProperty(o, L"strSeparador"), Variant(L"|"));

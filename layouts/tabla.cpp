@@ -22,7 +22,7 @@ int32_t clsTabla::lngLongitudFila() const noexcept {
     int64_t suma = 0;
     paraCadaCampo([&](const ClsCampo& c) { suma += c.lngLongRealCampo(); });
     return suma > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
-                                                       : static_cast<int32_t>(suma);
+                                                      : static_cast<int32_t>(suma);
 }
 
 bool clsTabla::AsignarPropiedades(const Collection& datos) {
@@ -127,7 +127,7 @@ bool clsTabla::booCargar_Maestro(TextView registro, Collection& maestro) const {
             auto fila = Collection::create();
             for (const Variant& v : *campos_) {
                 if (!static_cast<const ClsCampo&>(objeto(v)).booCargar_Maestro(registro, fila16(r), *fila,
-                                                                                 Maestro::MAO)) {
+                                                                               Maestro::MAO)) {
                     ok = false;
                     break;
                 }
@@ -176,9 +176,7 @@ Text clsTabla::strValorFichero(const Collection& datos, Generacion& g) const {
             for (const Variant& v : *campos_)
                 static_cast<const ClsCampo&>(objeto(v)).strValorFichero_PorNombre(*fila, g, r);
         }
-    } catch (...) {
-        reportCurrentFailure(L"Fichero Datos");
-    }
+    } catch (...) { reportCurrentFailure(L"Fichero Datos"); }
     return r;
 }
 
@@ -201,10 +199,8 @@ Text clsTabla::strCadenaFormato(const Text& formato, const Text& separador) cons
     Text linea;
     quietStep([&] {
         const Text col[] = {
-            L" " + strAjustarTexto(5, formato, false),
-            L" " + strAjustarTexto(4, L"TAB", false),
-            L" " + strAjustarTexto(32, nombre_, false),
-            L" " + strAjustarNumeroEntero(filas_, 3) + L" ",
+            L" " + strAjustarTexto(5, formato, false),     L" " + strAjustarTexto(4, L"TAB", false),
+            L" " + strAjustarTexto(32, nombre_, false),    L" " + strAjustarNumeroEntero(filas_, 3) + L" ",
             L" " + strAjustarNumeroEntero(intCampos(), 2),
         };
         for (const Text& t : col) {

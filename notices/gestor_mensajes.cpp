@@ -29,9 +29,10 @@ Text identificadorSql(const Text& nombre) {
     for (wchar_t c : n)
         if (c == L'[' || c == L']' || c < 0x20) valido = false;
     if (!valido)
-        raise(3125, L"'" + nombre +
-                        L"' no es un nombre válido. Asegúrese de que no incluye caracteres o signos de "
-                        L"puntuación no válidos y que no es demasiado largo.");
+        raise(3125,
+              L"'" + nombre +
+                  L"' no es un nombre válido. Asegúrese de que no incluye caracteres o signos de "
+                  L"puntuación no válidos y que no es demasiado largo.");
     return L"[" + n + L"]";
 }
 
@@ -68,8 +69,8 @@ dao::Database& clsGestorMensajes::conexion() const {
 }
 
 Text clsGestorMensajes::sqlTabla(const Text& tabla) const {
-    return L"SELECT * FROM " + identificadorSql(strTabla_) + L" WHERE " + identificadorSql(strCampoObjeto_) +
-           L" = " + sqlTextLiteral(tabla);
+    return L"SELECT * FROM " + identificadorSql(strTabla_) + L" WHERE " + identificadorSql(strCampoObjeto_) + L" = " +
+        sqlTextLiteral(tabla);
 }
 
 void clsGestorMensajes::DesconectarServidor() {
@@ -150,9 +151,7 @@ bool clsGestorMensajes::booCargarTablaMensajes(const Text& p_strNombre) {
         if (nombre == TablaLocal_->strNombre() && localCompleta_) return true;
         localCompleta_ = booLeerTablaMensajes(nombre, *TablaLocal_);
         return localCompleta_;
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }
 
 Text clsGestorMensajes::strMensaje(const Text& p_strObjeto, int32_t p_lngCodigo, const Text& p_strIdioma) {
@@ -173,8 +172,7 @@ Text clsGestorMensajes::strMensaje(const Text& p_strObjeto, int32_t p_lngCodigo,
     }
 }
 
-Text clsGestorMensajes::strMensajeInmediato(const Text& p_strObjeto, int32_t p_lngCodigo,
-                                            const Text& p_strIdioma) {
+Text clsGestorMensajes::strMensajeInmediato(const Text& p_strObjeto, int32_t p_lngCodigo, const Text& p_strIdioma) {
     try {
         Text tabla = UCase(Trim(p_strObjeto));
         Text idioma = UCase(Trim(p_strIdioma));
@@ -183,9 +181,9 @@ Text clsGestorMensajes::strMensajeInmediato(const Text& p_strObjeto, int32_t p_l
 
         dao::RecordsetRef rst;
         CierreResultado cierre{rst};
-        rst = conexion().OpenRecordset(sqlTabla(tabla) + L" AND " + identificadorSql(strCampoCodigo_) + L" = " +
-                                           std::to_wstring(p_lngCodigo),
-                                       dao::dbOpenSnapshot, kOpcionesConsulta);
+        rst = conexion().OpenRecordset(
+            sqlTabla(tabla) + L" AND " + identificadorSql(strCampoCodigo_) + L" = " + std::to_wstring(p_lngCodigo),
+            dao::dbOpenSnapshot, kOpcionesConsulta);
         if (!rst->Eof()) texto = CStr(rst->Fields(idioma == L"E" ? strCampoEus_ : strCampoCas_)->Value());
         rst->Close();
         texto = Trim(texto);

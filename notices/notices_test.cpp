@@ -13,9 +13,7 @@ uint64_t lecturas() { return dao::counters().recordsets; }
 
 class Mensajes : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dao::createDatabaseFromSqlFile(widen(QM47_TESTDATA_DIR "/mensajes.sql"), bd);
-    }
+    void SetUp() override { dao::createDatabaseFromSqlFile(widen(QM47_TESTDATA_DIR "/mensajes.sql"), bd); }
 
     // Starts the manager on the fixture and forgets the boxes of the start.
     void iniciar(const Text& global = L" global ", const Text& local = L"local") {
@@ -42,8 +40,8 @@ TEST(ClavesMensaje, CodeHasSixDigitsAtLeast) {
     const std::pair<int32_t, const wchar_t*> casos[] = {
         {7, L"000007"}, {0, L"000000"}, {123456, L"123456"}, {1234567, L"1234567"}, {-7, L"-000007"}};
     for (auto [codigo, texto] : casos) EXPECT_EQ(codigoSeisCifras(codigo), texto) << codigo;
-    for (auto [idioma, esperado] : {std::pair{L"e", L"E"}, {L" E ", L"E"}, {L"", L"C"}, {L"c", L"C"}, {L"X", L"C"},
-                                    {L"EU", L"C"}})
+    for (auto [idioma, esperado] :
+         {std::pair{L"e", L"E"}, {L" E ", L"E"}, {L"", L"C"}, {L"c", L"C"}, {L"X", L"C"}, {L"EU", L"C"}})
         EXPECT_EQ(idiomaNormalizado(idioma), esperado) << idioma;
 }
 
@@ -80,9 +78,11 @@ TEST_F(Mensajes, LoadedTablesAnswerInBothLanguagesWithoutReading) {
     iniciar();
     EXPECT_EQ(g.tablaGlobal().strNombre(), L"GLOBAL");
     EXPECT_EQ(g.tablaLocal().strNombre(), L"LOCAL");
-    const std::pair<const wchar_t*, const wchar_t*> casos[] = {
-        {L"e", L"Data okerra"}, {L" E ", L"Data okerra"}, {L"", L"Fecha no válida"},
-        {L"c", L"Fecha no válida"}, {L"X", L"Fecha no válida"}};
+    const std::pair<const wchar_t*, const wchar_t*> casos[] = {{L"e", L"Data okerra"},
+                                                               {L" E ", L"Data okerra"},
+                                                               {L"", L"Fecha no válida"},
+                                                               {L"c", L"Fecha no válida"},
+                                                               {L"X", L"Fecha no válida"}};
     for (auto [idioma, texto] : casos) EXPECT_EQ(pedir(L"Global", 7, idioma), std::pair(Text(texto), uint64_t{0}));
     EXPECT_EQ(pedir(L" global ", 1), std::pair(Text(L"Registro guardado"), uint64_t{0}));  // trimmed
     EXPECT_EQ(pedir(L"GLOBAL", 1234567, L"e"), std::pair(Text(L"Kode luzea"), uint64_t{0}));
@@ -132,7 +132,7 @@ TEST_F(Mensajes, CacheKeepsTheLast500InTheOrderRead) {
     EXPECT_EQ(g.cantidadInmediatos(), 500);
     EXPECT_EQ(pedir(L"TERCERA", 2).second, 0u);
     EXPECT_EQ(pedir(L"TERCERA", 1), std::pair(Text(L"Texto 1"), uint64_t{1}));  // was the oldest
-    EXPECT_EQ(pedir(L"TERCERA", 2).second, 1u);                                  // pushed out by 1
+    EXPECT_EQ(pedir(L"TERCERA", 2).second, 1u);                                 // pushed out by 1
     EXPECT_EQ(pedir(L"TERCERA", 3).second, 1u);
     EXPECT_EQ(pedir(L"TERCERA", 501).second, 0u);
     EXPECT_EQ(g.cantidadInmediatos(), 500);
@@ -183,8 +183,8 @@ TEST_F(Mensajes, LoadingTheLocalTableAgain) {
     EXPECT_EQ(lecturas() - antes, 1u);
     EXPECT_EQ(g.tablaLocal().strNombre(), L"LOCAL2");
     EXPECT_EQ(pedir(L"LOCAL2", 1), std::pair(Text(L"Otra pantalla"), uint64_t{0}));
-    EXPECT_EQ(pedir(L"GLOBAL", 7).second, 0u);   // the global table stays
-    EXPECT_EQ(pedir(L"TERCERA", 10).second, 0u);  // and the cache too
+    EXPECT_EQ(pedir(L"GLOBAL", 7).second, 0u);                                      // the global table stays
+    EXPECT_EQ(pedir(L"TERCERA", 10).second, 0u);                                    // and the cache too
     EXPECT_EQ(pedir(L"LOCAL", 1), std::pair(Text(L"Mensaje local"), uint64_t{1}));  // now read one by one
     EXPECT_TRUE(cajas().empty());
 }
@@ -290,16 +290,17 @@ TEST_F(Mensajes, CreatedByNameAndCalledByMemberName) {
     ObjectRef m = CreateObject(L"QM47_Notices.clsGestorMensajes");
     ASSERT_TRUE(m);
     EXPECT_EQ(getProperty(m, L"STRTABLA"), Variant(Text(L"MENSAJES")));
-    const wchar_t* campos[] = {L"strCampoCas", L"TXT_CAS", L"strCampoEus", L"TXT_EUS", L"strCampoObjeto", L"OBJETO",
-                               L"strCampoCodigo", L"CODIGO"};
+    const wchar_t* campos[] = {L"strCampoCas",    L"TXT_CAS", L"strCampoEus",    L"TXT_EUS",
+                               L"strCampoObjeto", L"OBJETO",  L"strCampoCodigo", L"CODIGO"};
     for (int i = 0; i < 8; i += 2) EXPECT_EQ(getProperty(m, campos[i]), Variant(Text(campos[i + 1])));
     letProperty(m, L"strCampoCodigo", Variant(Text(L"codigo")));
     EXPECT_EQ(callMethod(m, L"booInicializar", {Variant(bd), Variant(Text(L"global")), Variant(Text(L"local"))}),
               Variant(true));
     EXPECT_EQ(callMethod(m, L"strMensaje", {Variant(Text(L"GLOBAL")), Variant(int32_t{7}), Variant(Text(L"e"))}),
               Variant(Text(L"Data okerra")));
-    EXPECT_EQ(callMethod(m, L"strmensajeinmediato", {Variant(Text(L"TERCERA")), Variant(int16_t{5}), Variant(Text(L"C"))}),
-              Variant(Text(L"Texto 5")));
+    EXPECT_EQ(
+        callMethod(m, L"strmensajeinmediato", {Variant(Text(L"TERCERA")), Variant(int16_t{5}), Variant(Text(L"C"))}),
+        Variant(Text(L"Texto 5")));
     EXPECT_EQ(callMethod(m, L"booCargarTablaMensajes", {Variant(Text(L"LOCAL2"))}), Variant(true));
 
     ObjectRef t = CreateObject(L"QM47_Notices.clsTablaMensajes");

@@ -12,9 +12,7 @@ Text codigoSeisCifras(int32_t codigo) {
     return n < 0 ? L"-" + digits : digits;
 }
 
-Text idiomaNormalizado(TextView idioma) {
-    return UCase(Trim(idioma)) == L"E" ? Text(L"E") : Text(L"C");
-}
+Text idiomaNormalizado(TextView idioma) { return UCase(Trim(idioma)) == L"E" ? Text(L"E") : Text(L"C"); }
 
 void clsTablaMensajes::describe(Members<clsTablaMensajes>& m) {
     using T = clsTablaMensajes;

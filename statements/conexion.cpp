@@ -66,9 +66,7 @@ void clsConexion::DiseñoBaseDatos(const CollectionRef& p_Lista, const Collectio
             for (const Variant& nombre : *p_colTablasExternas)
                 if (nombreSQL(detail::argToText(nombre)) == tabla->strNombreSQL()) externa = true;
             if (!externa) tabla->DiseñoBaseDatos(p_Lista);
-        } catch (...) {
-            reportCurrentFailure(L"Diseño Base Datos");
-        }
+        } catch (...) { reportCurrentFailure(L"Diseño Base Datos"); }
     }
 }
 

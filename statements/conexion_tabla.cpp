@@ -33,7 +33,7 @@ std::optional<Text> operadorValido(const Text& operador) {
 namespace {
 bool letraDeNombre(wchar_t c) {
     return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || c == L'_' ||
-           (c >= 0xC0 && c <= 0x17F && c != 0xD7 && c != 0xF7);
+        (c >= 0xC0 && c <= 0x17F && c != 0xD7 && c != 0xF7);
 }
 }  // namespace
 
@@ -61,8 +61,7 @@ const clsConexionCampo* clsConexionTabla::campo(const Text& nombre) const {
     return campos_[static_cast<std::size_t>(*v->getIf<int32_t>())].get();
 }
 
-bool clsConexionTabla::booCargarTabla(const Text& p_strConexion, const Text& p_strTabla,
-                                      const CollectionRef& p_Filas) {
+bool clsConexionTabla::booCargarTabla(const Text& p_strConexion, const Text& p_strTabla, const CollectionRef& p_Filas) {
     campos_.clear();
     porNombre_->clear();
     strNombreConexion_ = p_strConexion;
@@ -97,12 +96,11 @@ bool clsConexionTabla::booGenerarDELETE(const CollectionRef& d, GestorObjetos& g
     return booGenerar(TipoSQL::Delete, d, g, s);
 }
 
-bool clsConexionTabla::booGenerar(TipoSQL tipo, const CollectionRef& p_Datos, GestorObjetos& g,
-                                  Text& p_strSQL) const {
-    const wchar_t* titulo = tipo == TipoSQL::Insert   ? L"Generar Insert"
-                            : tipo == TipoSQL::Update ? L"Generar Update"
-                            : tipo == TipoSQL::Select ? L"Generar Select"
-                                                      : L"Generar Delete";
+bool clsConexionTabla::booGenerar(TipoSQL tipo, const CollectionRef& p_Datos, GestorObjetos& g, Text& p_strSQL) const {
+    const wchar_t* titulo = tipo == TipoSQL::Insert ? L"Generar Insert"
+        : tipo == TipoSQL::Update                   ? L"Generar Update"
+        : tipo == TipoSQL::Select                   ? L"Generar Select"
+                                                    : L"Generar Delete";
     p_strSQL.clear();
     const Text& T = strNombreSQL();
     try {
@@ -138,8 +136,10 @@ bool clsConexionTabla::booGenerar(TipoSQL tipo, const CollectionRef& p_Datos, Ge
                     concatenar(valores, *literal, L", ");
                     break;
                 case TipoSQL::Update:
-                    if (campo->booClave()) concatenar(condicion, nombre + L"=" + *literal, L" AND ");
-                    else concatenar(asignaciones, nombre + L"=" + *literal, L", ");
+                    if (campo->booClave())
+                        concatenar(condicion, nombre + L"=" + *literal, L" AND ");
+                    else
+                        concatenar(asignaciones, nombre + L"=" + *literal, L", ");
                     break;
                 case TipoSQL::Select:
                     concatenar(nombres, nombre, L", ");
@@ -165,15 +165,9 @@ bool clsConexionTabla::booGenerar(TipoSQL tipo, const CollectionRef& p_Datos, Ge
             case TipoSQL::Insert:
                 p_strSQL = L"INSERT INTO " + T + L" (" + nombres + L") VALUES (" + valores + L")";
                 break;
-            case TipoSQL::Update:
-                p_strSQL = L"UPDATE " + T + L" SET " + asignaciones + L" WHERE " + condicion;
-                break;
-            case TipoSQL::Select:
-                p_strSQL = L"SELECT " + nombres + L" FROM " + T + L" WHERE " + condicion;
-                break;
-            case TipoSQL::Delete:
-                p_strSQL = L"DELETE FROM " + T + L" WHERE " + condicion;
-                break;
+            case TipoSQL::Update: p_strSQL = L"UPDATE " + T + L" SET " + asignaciones + L" WHERE " + condicion; break;
+            case TipoSQL::Select: p_strSQL = L"SELECT " + nombres + L" FROM " + T + L" WHERE " + condicion; break;
+            case TipoSQL::Delete: p_strSQL = L"DELETE FROM " + T + L" WHERE " + condicion; break;
         }
         return true;
     } catch (...) {
@@ -184,8 +178,7 @@ bool clsConexionTabla::booGenerar(TipoSQL tipo, const CollectionRef& p_Datos, Ge
 }
 
 bool clsConexionTabla::booGenerarCONSULTA(const CollectionRef& p_Valores, const CollectionRef& p_CamposOrden,
-                                          const CollectionRef& p_CamposWhere, GestorObjetos& g,
-                                          Text& p_strSQL) const {
+                                          const CollectionRef& p_CamposWhere, GestorObjetos& g, Text& p_strSQL) const {
     const Text titulo = L"Generar CONSULTA";
     p_strSQL.clear();
     bool correcto = true;
@@ -292,9 +285,7 @@ void clsConexionTabla::DiseñoBaseDatos(const CollectionRef& p_Lista) const {
         entrada->add(Variant(columnas), Text(L"CAMPOS"));
         p_Lista->add(Variant(entrada));
         for (const auto& campo : campos_) columnas->add(Variant(campo->strNombreSQL()));
-    } catch (...) {
-        reportCurrentFailure(L"Diseño Base Datos");
-    }
+    } catch (...) { reportCurrentFailure(L"Diseño Base Datos"); }
 }
 
 Text clsConexionTabla::strNombreCampoBas(const Text& p_StrObjeto, const Text& p_strPropiedad) const {

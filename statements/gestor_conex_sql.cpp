@@ -33,8 +33,7 @@ CollectionRef lista(std::initializer_list<const wchar_t*> textos) {
 
 clsGestorConexSQL::clsGestorConexSQL()
     : colTablasExternas(Collection::create()),
-      CARGA_Conexiones_Campos(
-          lista({L"CONEXION", L"TABLA", L"CAMPO", L"CLAVE", L"OBJETO", L"PROPIEDAD", L"TIPO_BAS"})),
+      CARGA_Conexiones_Campos(lista({L"CONEXION", L"TABLA", L"CAMPO", L"CLAVE", L"OBJETO", L"PROPIEDAD", L"TIPO_BAS"})),
       CARGA_Conexiones_Tablas(lista({L"INTERFACES_BAS"})),
       CARGA_Conexiones_Campos_Orden(lista({L"CONEXION", L"TABLA", L"CAMPO"})),
       CARGA_Conexiones_Opciones(Collection::create()) {}
@@ -152,22 +151,18 @@ Variant clsGestorConexSQL::booBAS_MEM(const Text& p_strConexion, Variant& p_BAS,
             return Variant();
         }
         if (c.colTablasConexion().front()->booBAS_MEM(fila, instancias, *gestor)) return Variant(true);
-    } catch (...) {
-        reportCurrentFailure(L"BAS->MEM");
-    }
+    } catch (...) { reportCurrentFailure(L"BAS->MEM"); }
     return Variant();
 }
 
 Text clsGestorConexSQL::strNombreCampoBas(const Text& p_strConexion, const Text& p_StrObjeto,
-                                         const Text& p_strPropiedad) const {
+                                          const Text& p_strPropiedad) const {
     try {
         const Variant* posicion = claves_->find(p_strConexion);
         if (!posicion) return Text();
         return conexiones_[static_cast<std::size_t>(*posicion->getIf<int32_t>())]->strNombreCampoBas(p_StrObjeto,
                                                                                                      p_strPropiedad);
-    } catch (...) {
-        return Text();
-    }
+    } catch (...) { return Text(); }
 }
 
 }  // namespace qm::statements

@@ -170,12 +170,12 @@ TEST_F(SqlManager, ColumnBoundToAProperty) {
         const wchar_t *conexion, *objeto, *propiedad, *columna;
     } casos[] = {
         {L"CLIENTES", L"CLIENTE", L"NOMBRE", L"NOMBRE"},
-        {L"clientes", L"CLIENTE", L"NIF", L"NIF"},       // connection name: case ignored
-        {L" CLIENTES", L"CLIENTE", L"NIF", L""},        // but blanks count
-        {L"CLIENTES", L"cliente", L"NIF", L""},          // entity and property: exact
+        {L"clientes", L"CLIENTE", L"NIF", L"NIF"},  // connection name: case ignored
+        {L" CLIENTES", L"CLIENTE", L"NIF", L""},    // but blanks count
+        {L"CLIENTES", L"cliente", L"NIF", L""},     // entity and property: exact
         {L"CLIENTES", L"CLIENTE", L"NIF ", L""},
         {L"PAGOS", L"PAGO", L"CUOTA", L"CUOTA"},
-        {L"PAGOS", L"PAGO", L"DOMICILIADO", L""},        // only the first table is searched
+        {L"PAGOS", L"PAGO", L"DOMICILIADO", L""},  // only the first table is searched
         {L"NINGUNA", L"CLIENTE", L"NIF", L""},
     };
     for (const auto& c : casos)
@@ -272,8 +272,8 @@ TEST_F(SqlManager, LiteralThatCannotBeMadeFailsTheStatement) {
         std::function<void()> preparar;
         Text titulo;
     } casos[] = {
-        {[&] { cliente->Remove(Variant(L"NOMBRE")); }, L"strValorBAS"},          // property missing
-        {[&] { datos->Remove(Variant(L"CLIENTE")); }, L"strValorBAS"},           // instance missing
+        {[&] { cliente->Remove(Variant(L"NOMBRE")); }, L"strValorBAS"},                // property missing
+        {[&] { datos->Remove(Variant(L"CLIENTE")); }, L"strValorBAS"},                 // instance missing
         {[&] { gestor->definir(L"CLIENTE", L"NOMBRE", L"STR", std::nullopt); }, L""},  // no length
         {[&] {
              cliente->Remove(Variant(L"NOMBRE"));
@@ -310,13 +310,15 @@ TEST_F(SqlManager, EmptyKeyIsRefusedExceptForInsert) {
         EXPECT_TRUE(generar(fn, L"CLIENTES", false).empty());
     }
     EXPECT_EQ(titles(), (std::vector<Text>{L"Generar Update", L"Generar Delete", L"Generar Select"}));
-    EXPECT_EQ(prompts()[0],
-              L"La columna clave [NIF] de la tabla [CLIENTES] no tiene valor: la sentencia no identificaría ninguna fila.");
+    EXPECT_EQ(
+        prompts()[0],
+        L"La columna clave [NIF] de la tabla [CLIENTES] no tiene valor: la sentencia no identificaría ninguna fila.");
     pago->Remove(Variant(L"NUMERO"));
     pago->add(Variant(int32_t{0}), Text(L"NUMERO"));
     EXPECT_TRUE(generar(&clsGestorConexSQL::booGenerarDELETE, L"PAGOS", false).empty());
-    EXPECT_EQ(generar(&clsGestorConexSQL::booGenerarINSERT, L"CLIENTES"),
-              std::vector<Text>{L"INSERT INTO [CLIENTES] ([ALTA], [NIF], [NOMBRE]) VALUES ('2003-01-31', NULL, 'O''HARA')"});
+    EXPECT_EQ(
+        generar(&clsGestorConexSQL::booGenerarINSERT, L"CLIENTES"),
+        std::vector<Text>{L"INSERT INTO [CLIENTES] ([ALTA], [NIF], [NOMBRE]) VALUES ('2003-01-31', NULL, 'O''HARA')"});
 }
 
 TEST_F(SqlManager, TablesWithoutKeyOrWithoutOtherColumnsAreRefused) {
@@ -326,9 +328,9 @@ TEST_F(SqlManager, TablesWithoutKeyOrWithoutOtherColumnsAreRefused) {
     }));
     EXPECT_TRUE(generar(&clsGestorConexSQL::booGenerarDELETE, L"LIBRE", false).empty());
     EXPECT_TRUE(generar(&clsGestorConexSQL::booGenerarUPDATE, L"SOLOCLAVE", false).empty());
-    EXPECT_EQ(prompts(), (std::vector<Text>{
-                             L"La tabla [NOTAS] no tiene columnas clave: la sentencia afectaría a todas sus filas.",
-                             L"La tabla [NIFS] no tiene columnas fuera de la clave que actualizar."}));
+    EXPECT_EQ(prompts(),
+              (std::vector<Text>{L"La tabla [NOTAS] no tiene columnas clave: la sentencia afectaría a todas sus filas.",
+                                 L"La tabla [NIFS] no tiene columnas fuera de la clave que actualizar."}));
     EXPECT_EQ(generar(&clsGestorConexSQL::booGenerarSELECT, L"SOLOCLAVE"),
               std::vector<Text>{L"SELECT [NIF] FROM [NIFS] WHERE [NIF]='123'"});
 }
@@ -363,7 +365,8 @@ TEST_F(SqlQuery, ConditionsAndOrder) {
     orden->add(Variant(L""));
     orden->add(Variant(L"ALTA desc"));
     ASSERT_TRUE(consulta());
-    EXPECT_EQ(texto, L"SELECT DISTINCT [ALTA], [NIF], [NOMBRE] FROM [CLIENTES] WHERE NIF = '123' ORDER BY NOMBRE, ALTA desc");
+    EXPECT_EQ(texto,
+              L"SELECT DISTINCT [ALTA], [NIF], [NOMBRE] FROM [CLIENTES] WHERE NIF = '123' ORDER BY NOMBRE, ALTA desc");
 }
 
 TEST_F(SqlQuery, NullConditionsAndNoOrderLeaveTheClausesOut) {
@@ -473,8 +476,9 @@ TEST_F(SqlManager, RowToInstanceFailures) {
     gestor->definir(L"CLIENTE", L"NOMBRE", L"DAT", 0);
     Variant completa(textos({L"2023-05-17", L"123", L"X"}));
     EXPECT_EQ(manager.booBAS_MEM(L"CLIENTES", completa, mem, g), Variant(true));
-    EXPECT_EQ(prompts(), std::vector<Text>{L"Error en el tipo de la propiedad 'NOMBRE' del objeto 'CLIENTE', el tipo "
-                                           L"'DAT' no es tratable."});
+    EXPECT_EQ(prompts(),
+              std::vector<Text>{L"Error en el tipo de la propiedad 'NOMBRE' del objeto 'CLIENTE', el tipo "
+                                L"'DAT' no es tratable."});
     EXPECT_EQ(gestor->asignaciones.back().valor, Variant(L""));
 
     desk->clear();
@@ -516,8 +520,8 @@ TEST_F(SqlManager, MembersByName) {
     Args fila{Variant(L"CLIENTES"), Variant(textos({L"", L"999", L"Ana"})), Variant(datos), Variant(gestorRef)};
     EXPECT_EQ(CallByName(m, L"boobas_mem", CallKind::Method, fila), Variant(true));
     EXPECT_EQ(cliente->at(Text(L"NIF")), Variant(L"999"));
-    Args consulta{Variant(L"CLIENTES"), Variant(datos), Variant(Collection::create()), Variant(Collection::create()),
-                  Variant(gestorRef), Variant(L"")};
+    Args consulta{Variant(L"CLIENTES"),          Variant(datos),     Variant(Collection::create()),
+                  Variant(Collection::create()), Variant(gestorRef), Variant(L"")};
     EXPECT_EQ(CallByName(m, L"booGenerarCONSULTA", CallKind::Method, consulta), Variant(true));
     EXPECT_EQ(consulta[5], Variant(L"SELECT DISTINCT [ALTA], [NIF], [NOMBRE] FROM [CLIENTES]"));
     auto externas = Collection::create();

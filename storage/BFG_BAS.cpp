@@ -56,8 +56,7 @@ bool booBAS_CargarColeccion(dao::DatabaseRef& p_Dtb, CollectionRef& p_Col, Text&
     }
     try {
         rst->Close();
-    } catch (...) {
-    }
+    } catch (...) {}
     return ok;
 }
 

@@ -11,8 +11,7 @@ inline void VaciarColeccion(CollectionRef& p_Col) {
     if (!p_Col) return;
     try {
         while (p_Col->Count() > 0) p_Col->Remove(Variant(int32_t{1}));
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 }  // namespace qm::storage

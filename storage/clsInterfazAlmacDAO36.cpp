@@ -32,16 +32,14 @@ Text decimalText(double v) {
 clsInterfazAlmacDAO36::clsInterfazAlmacDAO36() {
     try {
         SGBD = std::make_unique<clsSGBD>();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 clsInterfazAlmacDAO36::~clsInterfazAlmacDAO36() {
     SGBD.reset();
     try {
         if (Dtb) Dtb->Close();
-    } catch (...) {
-    }
+    } catch (...) {}
     Dtb = nullptr;
 }
 
@@ -57,15 +55,12 @@ bool clsInterfazAlmacDAO36::booConectar(const Text& p_strBD, bool p_booExclusivo
         if (Dtb) {
             try {
                 Dtb->Close();
-            } catch (...) {
-            }
+            } catch (...) {}
             Dtb = nullptr;
         }
         if (!SGBD) return false;
         return CBool(SGBD->booAbrirBaseDatos(Dtb, p_strBD, p_booExclusivo, p_booSoloLectura, p_booExclusivo));
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }
 
 Variant clsInterfazAlmacDAO36::booAgregarLista(const Text& p_strNombre, const Text& p_strCampoCodigo,
@@ -128,9 +123,7 @@ bool clsInterfazAlmacDAO36::booRecuperarDatosSQL(const Text& p_strSQL, Collectio
         Text where;
         Text sql = p_strSQL;
         return SGBD->booRecuperarDatos_Extendida(Dtb, campos, tablas, where, orden, p_Datos, sql, p_booIndexar);
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }
 
 bool clsInterfazAlmacDAO36::booObtenerDatosQuery(Text& p_strNombreQuery, CollectionRef& p_colParametrosQuery,
@@ -156,8 +149,7 @@ bool clsInterfazAlmacDAO36::booRecuperarDatos(CollectionRef& p_Campos, Collectio
 void clsInterfazAlmacDAO36::CerrarBD() {
     try {
         if (Dtb) Dtb->Close();
-    } catch (...) {
-    }
+    } catch (...) {}
     Dtb = nullptr;
 }
 
@@ -169,9 +161,7 @@ Variant clsInterfazAlmacDAO36::booValidarDise√±oBaseDatos(CollectionRef& p_Dise√
 bool clsInterfazAlmacDAO36::booCargarColeccion(CollectionRef& p_Col, Text& p_strSQL, int32_t p_lngMaximo) {
     try {
         return booBAS_CargarColeccion(Dtb, p_Col, p_strSQL, p_lngMaximo);
-    } catch (...) {
-        return false;
-    }
+    } catch (...) { return false; }
 }
 
 Text clsInterfazAlmacDAO36::strConstruirWhere(CollectionRef& p_Opciones) {

@@ -30,7 +30,8 @@ public:
         bool indexar = false;
         return booRecuperarDatosSQL(p_strSQL, p_Datos, indexar);
     }
-    bool booObtenerDatosQuery(Text& p_strNombreQuery, CollectionRef& p_colParametrosQuery, CollectionRef& p_colResultado);
+    bool booObtenerDatosQuery(Text& p_strNombreQuery, CollectionRef& p_colParametrosQuery,
+                              CollectionRef& p_colResultado);
     bool booRecuperarDatos(CollectionRef& p_Campos, CollectionRef& p_Tablas, CollectionRef& p_Opciones,
                            CollectionRef& p_CamposOrdenacion, CollectionRef& p_Datos);
     void CerrarBD();

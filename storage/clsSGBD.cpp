@@ -24,9 +24,7 @@ Text lookupName(const Text& name) {
 bool isNotFound() {
     try {
         throw;
-    } catch (const AutomationError& e) {
-        return e.number() == dao::err::ItemNotFound;
-    } catch (...) {
+    } catch (const AutomationError& e) { return e.number() == dao::err::ItemNotFound; } catch (...) {
         return false;
     }
 }
@@ -48,7 +46,8 @@ bool clsSGBD::booRecuperarDatos_Extendida(dao::DatabaseRef& p_Dtb, CollectionRef
     try {
         if (!p_Datos) raise(err::ObjectNotSet);
         p_Datos->clear();
-        Text sql = !p_strSQL.empty() ? p_strSQL : strConstruirSELECT(p_Campos, p_Tablas, p_strWhere, p_CamposOrdenacion);
+        Text sql =
+            !p_strSQL.empty() ? p_strSQL : strConstruirSELECT(p_Campos, p_Tablas, p_strWhere, p_CamposOrdenacion);
         if (sql.empty()) return false;  // strConstruirSELECT has shown its box
         if (!booConsulta(p_Dtb, sql, rst)) return false;
         if (!p_Campos) raise(err::ObjectNotSet);
@@ -115,9 +114,7 @@ Text clsSGBD::strListaNombres(CollectionRef& p_Lista) {
             // it pass as SQL; names in this database never hold one.
             if (name.find_first_of(L"[]") != Text::npos) raise(err::InvalidCall);
             out += L"[" + name + L"]";
-        } catch (...) {
-            reportCurrentFailure(L"Lista Campos");
-        }
+        } catch (...) { reportCurrentFailure(L"Lista Campos"); }
     }
     return out;
 }
@@ -135,7 +132,7 @@ bool clsSGBD::booResolverCampos(dao::RecordsetRef& p_Rst, CollectionRef& p_Campo
             // The columns usually stand in result order: take the field by position when its
             // name is the one asked for.
             p_Columnas.campos.push_back((i <= nFields && p_Rst->fieldName(i - 1) == name) ? p_Rst->Fields(i - 1)
-                                                                                         : p_Rst->Fields(name));
+                                                                                          : p_Rst->Fields(name));
             p_Columnas.nombres.push_back(name);
         }
         return true;
@@ -156,14 +153,17 @@ bool clsSGBD::booLlenarFila(const Columnas& p_Columnas, CollectionRef& p_Valores
             p_Columnas.campos[i]->appendValueText(value);
             // Trimmed in place: blanks only.
             std::size_t end = value.find_last_not_of(L' ');
-            if (end == Text::npos) value.clear();
+            if (end == Text::npos)
+                value.clear();
             else {
                 value.erase(end + 1);
                 std::size_t start = value.find_first_not_of(L' ');
                 if (start > 0) value.erase(0, start);
             }
-            if (p_booIndexar) p_Valores->add(Variant(std::move(value)), p_Columnas.nombres[i]);
-            else p_Valores->add(Variant(std::move(value)));
+            if (p_booIndexar)
+                p_Valores->add(Variant(std::move(value)), p_Columnas.nombres[i]);
+            else
+                p_Valores->add(Variant(std::move(value)));
         }
         return true;
     } catch (...) {
@@ -251,7 +251,8 @@ bool clsSGBD::booComprobarTabla(dao::DatabaseRef& p_Dtb, CollectionRef& p_Tabla)
             }
         }
         if (!td && !qd) {
-            box(L"No existe la tabla ni la consulta '" + tabla + L"' en la base de datos.", ui::mb::Information, kTitle);
+            box(L"No existe la tabla ni la consulta '" + tabla + L"' en la base de datos.", ui::mb::Information,
+                kTitle);
             return false;
         }
         const Text tipo = td ? L"Tabla" : L"consulta";
@@ -259,8 +260,10 @@ bool clsSGBD::booComprobarTabla(dao::DatabaseRef& p_Dtb, CollectionRef& p_Tabla)
             Text campo = textOf(campos->at(1));
             campos->Remove(Variant(int32_t{1}));
             try {
-                if (td) td->Fields(lookupName(campo));
-                else qd->Fields(lookupName(campo));
+                if (td)
+                    td->Fields(lookupName(campo));
+                else
+                    qd->Fields(lookupName(campo));
             } catch (...) {
                 if (!isNotFound()) throw;
                 box(L"No existe el campo '" + campo + L"' en la " + tipo + L" '" + tabla + L"' de la base de datos.",
@@ -314,7 +317,8 @@ bool clsSGBD::booObtenerDatosQuery(dao::DatabaseRef& p_Dtb, Text& p_strNombreQue
                 qd->Parameters(textOf(entrada->at(L"PARAMETRO")))->setValue(entrada->at(L"VALOR"));
             }
         });
-    if (ok) ok = step(kTitle, [&] { rst = qd->OpenRecordset(dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly); });
+    if (ok)
+        ok = step(kTitle, [&] { rst = qd->OpenRecordset(dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly); });
     if (ok)
         ok = step(kTitle, [&] {
             if (rst->RecordCount() == 0) return;

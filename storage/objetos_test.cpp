@@ -40,10 +40,12 @@ TEST(StorageEntities, DefinitionsLoadFromARealObjetosTable) {
     EXPECT_EQ(CLng(get(L"lngNumero", L"PERCEPTOR", L"NIF")), 9);
     EXPECT_EQ(CStr(get(L"strTag", L"perceptor", L"nif")), L"T1");
     EXPECT_EQ(CStr(get(L"strTipoExterno", L"DECLARANTE", L"NOMBRE")), L"");  // null read as ""
-    EXPECT_EQ(CStr(getProperty(gestor, L"strDescripcion", {Variant(L"DECLARANTE"), Variant(L"EJERCICIO"), Variant(L"C")})),
-              L"Ejercicio");
-    EXPECT_EQ(CStr(getProperty(gestor, L"strDescripcion", {Variant(L"DECLARANTE"), Variant(L"EJERCICIO"), Variant(L"E")})),
-              L"Ekitaldia");
+    EXPECT_EQ(
+        CStr(getProperty(gestor, L"strDescripcion", {Variant(L"DECLARANTE"), Variant(L"EJERCICIO"), Variant(L"C")})),
+        L"Ejercicio");
+    EXPECT_EQ(
+        CStr(getProperty(gestor, L"strDescripcion", {Variant(L"DECLARANTE"), Variant(L"EJERCICIO"), Variant(L"E")})),
+        L"Ekitaldia");
 }
 
 }  // namespace

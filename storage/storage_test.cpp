@@ -141,7 +141,8 @@ TEST_F(StorageTest, StatementsBuiltFromListsAsOneTable) {
         CollectionRef orden;
         const wchar_t* sql;
     } cases[] = {
-        {list({L"NOMBRE", L"EDAD"}), list({L"PERSONAS"}), L"", list({}), L"SELECT DISTINCT [NOMBRE],[EDAD] FROM [PERSONAS]"},
+        {list({L"NOMBRE", L"EDAD"}), list({L"PERSONAS"}), L"", list({}),
+         L"SELECT DISTINCT [NOMBRE],[EDAD] FROM [PERSONAS]"},
         {list({L"NOMBRE"}), list({L"PERSONAS"}), L"", list({L"EDAD", L"ID"}),
          L"SELECT DISTINCT [NOMBRE] FROM [PERSONAS]  ORDER BY [EDAD],[ID]"},
         {list({L"NOMBRE"}), list({L"PERSONAS", L"CLAVES"}), L"[EDAD]=30", list({}),
@@ -222,7 +223,11 @@ TEST_F(StorageTest, ConditionsQuoteValuesAndKeepHostileTextLiteral) {
         e->add(valor, L"VALOR");
         return e;
     };
-    struct Case { const wchar_t* tipo; Variant valor; const wchar_t* term; } cases[] = {
+    struct Case {
+        const wchar_t* tipo;
+        Variant valor;
+        const wchar_t* term;
+    } cases[] = {
         {L"NUMERICO", Variant(L"30"), L"[EDAD]=30"},
         {L"NUMERICO", Variant(L"-2.5"), L"[EDAD]=-2.5"},
         {L"NUMERICO", Variant(L"1."), L"[EDAD]='1.'"},
@@ -277,8 +282,13 @@ TEST_F(StorageTest, StatementsRecordTheDuplicateKeyFlagAndShowBoxesByTheMatrix) 
     auto s = connected();
     const Text dup = L"INSERT INTO CLAVES (CODIGO, NOMBRE) VALUES ('a', 'Otro')";
     const Text bad = L"INSERT INTO CLAVES (CODIGO, NOMBRE, NOTA) VALUES ('B', 'x', NULL)";
-    struct Case { const Text* sql; bool msg, msgDup; bool box; bool claveDuplicada; } cases[] = {
-        {&dup, false, false, false, true}, {&dup, true, false, false, true}, {&dup, false, true, false, true},
+    struct Case {
+        const Text* sql;
+        bool msg, msgDup;
+        bool box;
+        bool claveDuplicada;
+    } cases[] = {
+        {&dup, false, false, false, true}, {&dup, true, false, false, true},   {&dup, false, true, false, true},
         {&dup, true, true, true, true},    {&bad, false, false, false, false}, {&bad, true, false, true, false},
         {&bad, false, true, false, false}, {&bad, true, true, true, false},
     };
@@ -377,10 +387,18 @@ TEST_F(StorageTest, StoredQueriesReadRowsKeyedByColumnWithParameters) {
     EXPECT_EQ(dump(result), L"Íñigo|41;O'Brien|50");
     EXPECT_TRUE(boxes().empty());
 
-    struct Case { const wchar_t* query; CollectionRef params; } bad[] = {
+    struct Case {
+        const wchar_t* query;
+        CollectionRef params;
+    } bad[] = {
         {L"NO_EXISTE", Collection::create()},
         {L"Q_CIUDAD", Collection::create()},  // parameters left without value
-        {L"Q_CIUDAD", [&] { auto p = Collection::create(); p->add(param(L"OTRO", Variant(L"x"))); return p; }()},
+        {L"Q_CIUDAD",
+         [&] {
+             auto p = Collection::create();
+             p->add(param(L"OTRO", Variant(L"x")));
+             return p;
+         }()},
     };
     for (auto& c : bad) {
         desk->clear();

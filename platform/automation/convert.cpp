@@ -121,9 +121,7 @@ Currency decimalToCurrency(const Decimal& d) {
     bool roundUp = false;
     if (shift < 0) {
         int64_t drop = -shift;
-        if (drop > static_cast<int64_t>(keep.size())) {
-            return Currency{0};
-        }
+        if (drop > static_cast<int64_t>(keep.size())) { return Currency{0}; }
         std::string dropped = keep.substr(keep.size() - static_cast<std::size_t>(drop));
         keep.resize(keep.size() - static_cast<std::size_t>(drop));
         char first = dropped[0];
@@ -143,8 +141,8 @@ Currency decimalToCurrency(const Decimal& d) {
         if (v > (static_cast<unsigned __int128>(1) << 64)) raise(err::Overflow);
     }
     if (roundUp) v += 1;
-    unsigned __int128 limit = d.negative ? (static_cast<unsigned __int128>(1) << 63)
-                                         : (static_cast<unsigned __int128>(1) << 63) - 1;
+    unsigned __int128 limit =
+        d.negative ? (static_cast<unsigned __int128>(1) << 63) : (static_cast<unsigned __int128>(1) << 63) - 1;
     if (v > limit) raise(err::Overflow);
     int64_t units = d.negative ? static_cast<int64_t>(-static_cast<__int128>(v)) : static_cast<int64_t>(v);
     return Currency{units};
@@ -247,9 +245,12 @@ Text doubleToText(double d, int precision) {
     Text out;
     out.reserve(s.size() + 2);
     for (char c : s) {
-        if (c == '.') out.push_back(L',');
-        else if (c == 'e') out.push_back(L'E');
-        else out.push_back(static_cast<wchar_t>(c));
+        if (c == '.')
+            out.push_back(L',');
+        else if (c == 'e')
+            out.push_back(L'E');
+        else
+            out.push_back(static_cast<wchar_t>(c));
     }
     return out;
 }
@@ -261,9 +262,7 @@ std::optional<double> parseNumber(TextView s) {
     if (!parseDecimal(s, d)) return std::nullopt;
     try {
         return decimalToDouble(d);
-    } catch (const AutomationError&) {
-        return std::nullopt;
-    }
+    } catch (const AutomationError&) { return std::nullopt; }
 }
 
 Text CStr(const Variant& v) {
@@ -362,8 +361,10 @@ namespace {
 // Currency to a whole number, halves to even.
 int64_t roundCurrency(Currency c) {
     int64_t q = c.units / 10000, rem = c.units % 10000;
-    if (rem > 5000 || (rem == 5000 && (q % 2 != 0))) ++q;
-    else if (rem < -5000 || (rem == -5000 && (q % 2 != 0))) --q;
+    if (rem > 5000 || (rem == 5000 && (q % 2 != 0)))
+        ++q;
+    else if (rem < -5000 || (rem == -5000 && (q % 2 != 0)))
+        --q;
     return q;
 }
 }  // namespace
@@ -376,7 +377,8 @@ int32_t CLng(const Variant& v) {
         case VarType::Boolean: return *v.getIf<bool>() ? -1 : 0;
         case VarType::Currency: {
             int64_t q = roundCurrency(*v.getIf<Currency>());
-            if (q < std::numeric_limits<int32_t>::min() || q > std::numeric_limits<int32_t>::max()) raise(err::Overflow);
+            if (q < std::numeric_limits<int32_t>::min() || q > std::numeric_limits<int32_t>::max())
+                raise(err::Overflow);
             return static_cast<int32_t>(q);
         }
         default: return roundToLong(CDbl(v));
@@ -462,14 +464,12 @@ bool IsNumeric(const Variant& v) {
         case VarType::Double:
         case VarType::Currency:
         case VarType::Byte:
-        case VarType::Boolean:
-            return true;
+        case VarType::Boolean: return true;
         case VarType::String: {
             Decimal d;
             return parseDecimal(*v.getIf<Text>(), d);
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -497,9 +497,12 @@ double Val(TextView s) {
             if (isBlank(s[i])) continue;
             int dv = -1;
             wchar_t c = s[i];
-            if (c >= L'0' && c <= L'9') dv = c - L'0';
-            else if (base == 16 && c >= L'a' && c <= L'f') dv = c - L'a' + 10;
-            else if (base == 16 && c >= L'A' && c <= L'F') dv = c - L'A' + 10;
+            if (c >= L'0' && c <= L'9')
+                dv = c - L'0';
+            else if (base == 16 && c >= L'a' && c <= L'f')
+                dv = c - L'a' + 10;
+            else if (base == 16 && c >= L'A' && c <= L'F')
+                dv = c - L'A' + 10;
             if (dv < 0 || dv >= base) break;
             x = x * static_cast<uint64_t>(base) + static_cast<uint64_t>(dv);
             if (++digits > 11) break;
@@ -573,9 +576,7 @@ Date DateSerial(int year, int month, int day) {
     return Date{static_cast<double>(daysFromCivil(year, month, day) - kEpochOffset)};
 }
 
-Date TimeSerial(int hour, int minute, int second) {
-    return Date{(hour * 3600.0 + minute * 60.0 + second) / 86400.0};
-}
+Date TimeSerial(int hour, int minute, int second) { return Date{(hour * 3600.0 + minute * 60.0 + second) / 86400.0}; }
 
 DateParts splitDate(Date d) {
     double days = std::trunc(d.serial);

@@ -22,12 +22,27 @@ TEST(Convert, WholeNumbersRoundHalvesToEven) {
         int32_t out;
     };
     const Case cases[] = {
-        {Variant(2.5), 2},          {Variant(3.5), 4},         {Variant(-2.5), -2},     {Variant(-3.5), -4},
-        {Variant(0.5), 0},          {Variant(1.5), 2},         {Variant(2.4999), 2},    {Variant(L"2,5"), 2},
-        {Variant(L"1,5"), 2},       {Variant(L"1.5"), 15},     {Variant(L" 12 "), 12},  {Variant(L"1.234.567"), 1234567},
-        {Variant(L"-7"), -7},       {Variant(L"7-"), -7},      {Variant(L"(7)"), -7},   {Variant(true), -1},
-        {Variant(), 0},             {Variant(Currency{25000}), 2}, {Variant(Currency{35000}), 4},
-        {Variant(Currency{-25000}), -2}, {Variant(L"1E3"), 1000},
+        {Variant(2.5), 2},
+        {Variant(3.5), 4},
+        {Variant(-2.5), -2},
+        {Variant(-3.5), -4},
+        {Variant(0.5), 0},
+        {Variant(1.5), 2},
+        {Variant(2.4999), 2},
+        {Variant(L"2,5"), 2},
+        {Variant(L"1,5"), 2},
+        {Variant(L"1.5"), 15},
+        {Variant(L" 12 "), 12},
+        {Variant(L"1.234.567"), 1234567},
+        {Variant(L"-7"), -7},
+        {Variant(L"7-"), -7},
+        {Variant(L"(7)"), -7},
+        {Variant(true), -1},
+        {Variant(), 0},
+        {Variant(Currency{25000}), 2},
+        {Variant(Currency{35000}), 4},
+        {Variant(Currency{-25000}), -2},
+        {Variant(L"1E3"), 1000},
     };
     for (const auto& c : cases) EXPECT_EQ(CLng(c.in), c.out) << codepage::toUtf8(CStr(c.in));
     EXPECT_EQ(CInt(Variant(2.5)), 2);
@@ -124,9 +139,9 @@ TEST(Convert, LeadingNumber) {
         double out;
     };
     const Case cases[] = {
-        {L"12.5", 12.5}, {L"  -3.25abc", -3.25}, {L"1,5", 1.0},  {L"abc", 0.0}, {L"", 0.0},
-        {L"+7", 7.0},    {L"1 2 3", 123.0},      {L"1.2.3", 1.2}, {L"2e3", 2000.0}, {L"-", 0.0},
-        {L"&H10", 16.0}, {L".5", 0.5},     {L"1E-400", 0.0}, {L"0.0001e-320", 0.0},
+        {L"12.5", 12.5}, {L"  -3.25abc", -3.25}, {L"1,5", 1.0},    {L"abc", 0.0},         {L"", 0.0},
+        {L"+7", 7.0},    {L"1 2 3", 123.0},      {L"1.2.3", 1.2},  {L"2e3", 2000.0},      {L"-", 0.0},
+        {L"&H10", 16.0}, {L".5", 0.5},           {L"1E-400", 0.0}, {L"0.0001e-320", 0.0},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.in), c.out) << codepage::toUtf8(c.in);
 }

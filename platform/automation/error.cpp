@@ -57,13 +57,9 @@ void raise(int32_t number, Text description) { throw AutomationError(number, std
 FailureInfo describeCurrentException() noexcept {
     try {
         throw;
-    } catch (const AutomationError& e) {
-        return {e.number(), e.description()};
-    } catch (const std::bad_alloc&) {
+    } catch (const AutomationError& e) { return {e.number(), e.description()}; } catch (const std::bad_alloc&) {
         return {err::OutOfMemory, errorDescription(err::OutOfMemory)};
-    } catch (const std::exception& e) {
-        return {err::InvalidCall, codepage::fromUtf8(e.what())};
-    } catch (...) {
+    } catch (const std::exception& e) { return {err::InvalidCall, codepage::fromUtf8(e.what())}; } catch (...) {
         return {err::InvalidCall, errorDescription(err::InvalidCall)};
     }
 }

@@ -11,29 +11,29 @@ namespace qm {
 
 // Error numbers the platform raises (descriptions in errorDescription).
 namespace err {
-inline constexpr int32_t InvalidCall = 5;            // Argumento o llamada a procedimiento no válida
-inline constexpr int32_t Overflow = 6;               // Desbordamiento
-inline constexpr int32_t OutOfMemory = 7;            // Memoria insuficiente
-inline constexpr int32_t SubscriptOutOfRange = 9;    // El subíndice está fuera del intervalo
-inline constexpr int32_t DivisionByZero = 11;        // División por cero
-inline constexpr int32_t TypeMismatch = 13;          // No coinciden los tipos
-inline constexpr int32_t FileNotFound = 53;          // No se ha encontrado el archivo
-inline constexpr int32_t FileAlreadyOpen = 55;       // El archivo ya está abierto
-inline constexpr int32_t BadFileMode = 54;           // Modo de archivo incorrecto
-inline constexpr int32_t DiskFull = 61;              // Disco lleno
-inline constexpr int32_t BadFileName = 52;           // Nombre o número de archivo incorrecto
-inline constexpr int32_t PermissionDenied = 70;      // Permiso denegado
-inline constexpr int32_t PathFileAccess = 75;        // Error de acceso a la ruta o el archivo
-inline constexpr int32_t PathNotFound = 76;          // No se ha encontrado la ruta de acceso
-inline constexpr int32_t ObjectNotSet = 91;          // Variable de tipo objeto o ... no está establecida
-inline constexpr int32_t InvalidUseOfNull = 94;      // Uso no válido de Null
-inline constexpr int32_t CannotCreateObject = 429;   // El componente ActiveX no puede crear el objeto
-inline constexpr int32_t NoSuchMember = 438;         // El objeto no admite esta propiedad o método
-inline constexpr int32_t ArgumentNotOptional = 449;  // Argumento no opcional
-inline constexpr int32_t WrongArgumentCount = 450;   // Número de argumentos incorrecto ...
-inline constexpr int32_t DuplicateKey = 457;         // Esta clave ya está asociada a un elemento ...
-inline constexpr int32_t InvalidPropertyValue = 380; // El valor de la propiedad no es válido
-inline constexpr int32_t NoDefaultPrinter = 482;     // Error de impresora
+inline constexpr int32_t InvalidCall = 5;             // Argumento o llamada a procedimiento no válida
+inline constexpr int32_t Overflow = 6;                // Desbordamiento
+inline constexpr int32_t OutOfMemory = 7;             // Memoria insuficiente
+inline constexpr int32_t SubscriptOutOfRange = 9;     // El subíndice está fuera del intervalo
+inline constexpr int32_t DivisionByZero = 11;         // División por cero
+inline constexpr int32_t TypeMismatch = 13;           // No coinciden los tipos
+inline constexpr int32_t FileNotFound = 53;           // No se ha encontrado el archivo
+inline constexpr int32_t FileAlreadyOpen = 55;        // El archivo ya está abierto
+inline constexpr int32_t BadFileMode = 54;            // Modo de archivo incorrecto
+inline constexpr int32_t DiskFull = 61;               // Disco lleno
+inline constexpr int32_t BadFileName = 52;            // Nombre o número de archivo incorrecto
+inline constexpr int32_t PermissionDenied = 70;       // Permiso denegado
+inline constexpr int32_t PathFileAccess = 75;         // Error de acceso a la ruta o el archivo
+inline constexpr int32_t PathNotFound = 76;           // No se ha encontrado la ruta de acceso
+inline constexpr int32_t ObjectNotSet = 91;           // Variable de tipo objeto o ... no está establecida
+inline constexpr int32_t InvalidUseOfNull = 94;       // Uso no válido de Null
+inline constexpr int32_t CannotCreateObject = 429;    // El componente ActiveX no puede crear el objeto
+inline constexpr int32_t NoSuchMember = 438;          // El objeto no admite esta propiedad o método
+inline constexpr int32_t ArgumentNotOptional = 449;   // Argumento no opcional
+inline constexpr int32_t WrongArgumentCount = 450;    // Número de argumentos incorrecto ...
+inline constexpr int32_t DuplicateKey = 457;          // Esta clave ya está asociada a un elemento ...
+inline constexpr int32_t InvalidPropertyValue = 380;  // El valor de la propiedad no es válido
+inline constexpr int32_t NoDefaultPrinter = 482;      // Error de impresora
 }  // namespace err
 
 // The platform's Spanish description of an error number; "Error definido por la aplicación o

@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 #include <tuple>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/automation/error.h"
@@ -66,7 +66,7 @@ using MemberFn = std::function<Variant(Object&, Args&)>;
 
 struct Member {
     Text name;
-    Text folded;  // the name upper-cased, compared on every look-up
+    Text folded;      // the name upper-cased, compared on every look-up
     MemberFn method;  // also answers a property get
     MemberFn get;
     MemberFn let;
@@ -116,31 +116,55 @@ ObjectRef argToObject(const Variant& v);  // Nothing allowed; 13 when not an obj
 
 template <class T>
 struct ValueConv;
-template <> struct ValueConv<Text> {
+template <>
+struct ValueConv<Text> {
     static Text from(const Variant& v) {
         if (auto* t = v.getIf<Text>()) return *t;
         return argToText(v);
     }
 };
-template <> struct ValueConv<int32_t> {
+template <>
+struct ValueConv<int32_t> {
     static int32_t from(const Variant& v) {
         if (auto* l = v.getIf<int32_t>()) return *l;
         return argToLong(v);
     }
 };
-template <> struct ValueConv<int16_t> { static int16_t from(const Variant& v) { return argToInteger(v); } };
-template <> struct ValueConv<uint8_t> { static uint8_t from(const Variant& v) { return argToByte(v); } };
-template <> struct ValueConv<double> { static double from(const Variant& v) { return argToDouble(v); } };
-template <> struct ValueConv<float> { static float from(const Variant& v) { return argToSingle(v); } };
-template <> struct ValueConv<bool> {
+template <>
+struct ValueConv<int16_t> {
+    static int16_t from(const Variant& v) { return argToInteger(v); }
+};
+template <>
+struct ValueConv<uint8_t> {
+    static uint8_t from(const Variant& v) { return argToByte(v); }
+};
+template <>
+struct ValueConv<double> {
+    static double from(const Variant& v) { return argToDouble(v); }
+};
+template <>
+struct ValueConv<float> {
+    static float from(const Variant& v) { return argToSingle(v); }
+};
+template <>
+struct ValueConv<bool> {
     static bool from(const Variant& v) {
         if (auto* b = v.getIf<bool>()) return *b;
         return argToBool(v);
     }
 };
-template <> struct ValueConv<Currency> { static Currency from(const Variant& v) { return argToCurrency(v); } };
-template <> struct ValueConv<Date> { static Date from(const Variant& v) { return argToDate(v); } };
-template <> struct ValueConv<Variant> { static Variant from(const Variant& v) { return v; } };
+template <>
+struct ValueConv<Currency> {
+    static Currency from(const Variant& v) { return argToCurrency(v); }
+};
+template <>
+struct ValueConv<Date> {
+    static Date from(const Variant& v) { return argToDate(v); }
+};
+template <>
+struct ValueConv<Variant> {
+    static Variant from(const Variant& v) { return v; }
+};
 template <class U>
 struct ValueConv<std::shared_ptr<U>> {
     static std::shared_ptr<U> from(const Variant& v) {
@@ -155,8 +179,10 @@ struct ValueConv<std::shared_ptr<U>> {
 template <class T>
 Variant toVariant(T&& v) {
     using D = std::decay_t<T>;
-    if constexpr (std::is_same_v<D, Variant>) return std::forward<T>(v);
-    else return Variant(std::forward<T>(v));
+    if constexpr (std::is_same_v<D, Variant>)
+        return std::forward<T>(v);
+    else
+        return Variant(std::forward<T>(v));
 }
 
 // By value (or const reference): convert, nothing written back.
@@ -180,8 +206,9 @@ struct ArgBinder<Variant&, void> {
 
 // Any other non-const reference: converted in, written back after the call.
 template <class P>
-struct ArgBinder<P, std::enable_if_t<std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>> &&
-                                     !std::is_same_v<P, Variant&>>> {
+struct ArgBinder<P,
+                 std::enable_if_t<std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>> &&
+                                  !std::is_same_v<P, Variant&>>> {
     using T = std::remove_reference_t<P>;
     T value;
     explicit ArgBinder(Variant& a) : value(ValueConv<T>::from(a)) {}
@@ -288,8 +315,10 @@ public:
     Members& property(const Text& name, G getter, S setter) {
         get(name, getter);
         using V = typename LastParam<S>::type;
-        if constexpr (IsObjectRef<std::decay_t<V>>::value) set(name, setter);
-        else let(name, setter);
+        if constexpr (IsObjectRef<std::decay_t<V>>::value)
+            set(name, setter);
+        else
+            let(name, setter);
         return *this;
     }
     // A data member read and assigned by name (let for values, set for object references).
@@ -305,8 +334,10 @@ public:
             static_cast<T&>(o).*member = detail::ValueConv<V>::from(args[0]);
             return Variant();
         };
-        if constexpr (IsObjectRef<V>::value) m.set = std::move(assign);
-        else m.let = std::move(assign);
+        if constexpr (IsObjectRef<V>::value)
+            m.set = std::move(assign);
+        else
+            m.let = std::move(assign);
         return *this;
     }
 

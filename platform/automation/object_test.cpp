@@ -32,7 +32,9 @@ public:
     }
     // A Variant& argument is the caller's own.
     void Rellenar(Variant& v) { v = Variant(L"relleno"); }
-    Text strAñadir(const Text& s, const Variant& extra) { return extra.isMissing() ? s + L"|falta" : s + L"|" + CStr(extra); }
+    Text strAñadir(const Text& s, const Variant& extra) {
+        return extra.isMissing() ? s + L"|falta" : s + L"|" + CStr(extra);
+    }
     int32_t getColWidth(int32_t i) const { return widths[static_cast<std::size_t>(i)]; }
     void letColWidth(int32_t i, int32_t w) { widths[static_cast<std::size_t>(i)] = w; }
 
@@ -86,7 +88,10 @@ TEST(ByName, FailuresOfTheCall) {
     EXPECT_EQ(errorOf([&] { callMethod(o, L"NoExiste"); }), err::NoSuchMember);
     EXPECT_EQ(errorOf([&] { callMethod(nullptr, L"lngSumar"); }), err::ObjectNotSet);
     EXPECT_EQ(errorOf([&] { callMethod(o, L"lngSumar"); }), err::ArgumentNotOptional);
-    EXPECT_EQ(errorOf([&] { callMethod(o, L"lngSumar", {Variant(1), Variant(2), Variant(3)}); }), err::WrongArgumentCount);
+    EXPECT_EQ(errorOf([&] {
+                  callMethod(o, L"lngSumar", {Variant(1), Variant(2), Variant(3)});
+              }),
+              err::WrongArgumentCount);
     EXPECT_EQ(errorOf([&] { callMethod(o, L"lngSumar", {Variant(L"uno")}); }), err::TypeMismatch);
     EXPECT_EQ(errorOf([&] { setProperty(o, L"colDatos", std::make_shared<clsMuestra>()); }), err::TypeMismatch);
     Args args;

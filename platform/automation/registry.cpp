@@ -30,7 +30,8 @@ Registry& registry() {
 bool isLibraryName(const Text& s) {
     if (s.empty() || s.size() > 64) return false;
     for (wchar_t c : s)
-        if (!((c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9') || c == L'_')) return false;
+        if (!((c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9') || c == L'_'))
+            return false;
     return true;
 }
 

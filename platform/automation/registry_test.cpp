@@ -19,9 +19,7 @@ TEST(Registry, UnknownClassesAndLibrariesRaise429) {
         try {
             CreateObject(progId);
             ADD_FAILURE() << "created";
-        } catch (const AutomationError& e) {
-            EXPECT_EQ(e.number(), err::CannotCreateObject);
-        }
+        } catch (const AutomationError& e) { EXPECT_EQ(e.number(), err::CannotCreateObject); }
     }
 }
 

@@ -47,9 +47,9 @@ Currency operator*(Currency a, int64_t k) {
 }
 
 VarType Variant::vt() const noexcept {
-    static constexpr VarType kByIndex[] = {VarType::Empty,  VarType::Null,     VarType::Integer, VarType::Long,
-                                           VarType::Single, VarType::Double,   VarType::Currency, VarType::Date,
-                                           VarType::String, VarType::Object,   VarType::Error,    VarType::Boolean,
+    static constexpr VarType kByIndex[] = {VarType::Empty,  VarType::Null,   VarType::Integer,  VarType::Long,
+                                           VarType::Single, VarType::Double, VarType::Currency, VarType::Date,
+                                           VarType::String, VarType::Object, VarType::Error,    VarType::Boolean,
                                            VarType::Byte};
     return kByIndex[v_.index()];
 }
@@ -66,10 +66,8 @@ bool Variant::isNumericKind() const noexcept {
         case VarType::Single:
         case VarType::Double:
         case VarType::Currency:
-        case VarType::Byte:
-            return true;
-        default:
-            return false;
+        case VarType::Byte: return true;
+        default: return false;
     }
 }
 

@@ -86,7 +86,7 @@ public:
     template <class T, std::enable_if_t<std::is_base_of_v<Object, T> && !std::is_same_v<T, Object>, int> = 0>
     Variant(std::shared_ptr<T> o) : v_(ObjectRef(std::move(o))) {}
     Variant(std::nullptr_t) : v_(ObjectRef()) {}  // Nothing
-    Variant(const char*) = delete;  // narrow literals would silently become Boolean
+    Variant(const char*) = delete;                // narrow literals would silently become Boolean
 
     static Variant null() { return Variant(NullValue{}); }
     static Variant missing() { return Variant(ErrorValue{}); }
@@ -96,7 +96,7 @@ public:
     bool isEmpty() const noexcept { return v_.index() == 0; }
     bool isNull() const noexcept { return std::holds_alternative<NullValue>(v_); }
     bool isObject() const noexcept { return std::holds_alternative<ObjectRef>(v_); }
-    bool isNothing() const noexcept;  // an Object that is Nothing
+    bool isNothing() const noexcept;   // an Object that is Nothing
     bool isMissing() const noexcept {  // kind Error with the missing-argument code
         auto* e = std::get_if<ErrorValue>(&v_);
         return e && e->code == ErrorValue::kParamNotFound;
@@ -107,9 +107,13 @@ public:
 
     // Direct access to the held value of a known kind; nullptr when the kind differs.
     template <class T>
-    const T* getIf() const noexcept { return std::get_if<T>(&v_); }
+    const T* getIf() const noexcept {
+        return std::get_if<T>(&v_);
+    }
     template <class T>
-    T* getIf() noexcept { return std::get_if<T>(&v_); }
+    T* getIf() noexcept {
+        return std::get_if<T>(&v_);
+    }
 
     // The held text (kind String), or error 13 for any other kind.
     const Text& text() const;

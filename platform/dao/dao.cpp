@@ -1,10 +1,10 @@
 // The desktop database over SQLite.
 #include "platform/dao/dao.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -33,7 +33,9 @@ Text fill(int32_t number, TextView name) {
     return t;
 }
 
-[[noreturn]] void fail(int32_t number, TextView name = {}) { throw AutomationError(number, fill(number, name), L"DAO"); }
+[[noreturn]] void fail(int32_t number, TextView name = {}) {
+    throw AutomationError(number, fill(number, name), L"DAO");
+}
 
 // Appends UTF-8 bytes decoded to `out` with one allocation; a malformed sequence is decoded by
 // the code page layer (U+FFFD), as every other text of the system is.
@@ -78,14 +80,26 @@ void appendInt(Text& out, sqlite3_int64 v) {
 // A real as the engine showed it: 15 significant digits, "." for decimals, no exponent for
 // magnitudes from 1E-06 up to below 1E+15.
 void appendReal(Text& out, double v) {
-    if (v != v) { out += L"NaN"; return; }
-    if (v == 0) { out.push_back(L'0'); return; }
-    if (v > 1.7976931348623157e308 || v < -1.7976931348623157e308) { out += v < 0 ? L"-Inf" : L"Inf"; return; }
+    if (v != v) {
+        out += L"NaN";
+        return;
+    }
+    if (v == 0) {
+        out.push_back(L'0');
+        return;
+    }
+    if (v > 1.7976931348623157e308 || v < -1.7976931348623157e308) {
+        out += v < 0 ? L"-Inf" : L"Inf";
+        return;
+    }
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.14e", v);
     const char* p = buf;
     bool neg = false;
-    if (*p == '-') { neg = true; ++p; }
+    if (*p == '-') {
+        neg = true;
+        ++p;
+    }
     std::string digits;
     for (; *p && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9') digits.push_back(*p);
@@ -97,7 +111,10 @@ void appendReal(Text& out, double v) {
     if (exp >= -6 && exp < 15) {
         if (exp >= 0) {
             for (int i = 0; i <= exp; ++i) s.push_back(i < nd ? digits[i] : '0');
-            if (nd > exp + 1) { s.push_back('.'); s.append(digits, exp + 1, std::string::npos); }
+            if (nd > exp + 1) {
+                s.push_back('.');
+                s.append(digits, exp + 1, std::string::npos);
+            }
         } else {
             s += "0.";
             s.append(static_cast<std::size_t>(-exp - 1), '0');
@@ -105,7 +122,10 @@ void appendReal(Text& out, double v) {
         }
     } else {
         s.push_back(digits[0]);
-        if (nd > 1) { s.push_back('.'); s.append(digits, 1, std::string::npos); }
+        if (nd > 1) {
+            s.push_back('.');
+            s.append(digits, 1, std::string::npos);
+        }
         char e[16];
         std::snprintf(e, sizeof e, "E%c%02d", exp < 0 ? '-' : '+', exp < 0 ? -exp : exp);
         s += e;
@@ -116,13 +136,22 @@ void appendReal(Text& out, double v) {
 // Decodes one UTF-8 character at s[i] (advancing i); invalid bytes read as themselves.
 inline uint32_t nextChar(const unsigned char* s, int n, int& i) {
     unsigned char b = s[i];
-    if (b < 0x80) { ++i; return b; }
+    if (b < 0x80) {
+        ++i;
+        return b;
+    }
     int extra = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : 0;
-    if (extra == 0 || i + extra >= n) { ++i; return 0x110000u + b; }
+    if (extra == 0 || i + extra >= n) {
+        ++i;
+        return 0x110000u + b;
+    }
     uint32_t cp = b & (0x3F >> extra);
     for (int k = 1; k <= extra; ++k) {
         unsigned char c = s[i + k];
-        if ((c & 0xC0) != 0x80) { ++i; return 0x110000u + b; }
+        if ((c & 0xC0) != 0x80) {
+            ++i;
+            return 0x110000u + b;
+        }
         cp = (cp << 6) | (c & 0x3F);
     }
     i += extra + 1;
@@ -217,7 +246,8 @@ int acquireLock(const std::string& dbPath, const Text& name, bool exclusive, boo
             ::close(fd);
             fail(err::FileInUse, name);
         }
-        struct stat a {}, b {};
+        struct stat a {
+        }, b{};
         if (::fstat(fd, &a) == 0 && ::stat(lockPath.c_str(), &b) == 0 && a.st_ino == b.st_ino && a.st_dev == b.st_dev)
             return fd;
         ::close(fd);
@@ -245,35 +275,25 @@ namespace {
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     Text wmsg = codepage::fromUtf8(msg);
     switch (ext) {
-    case SQLITE_CONSTRAINT_PRIMARYKEY:
-    case SQLITE_CONSTRAINT_UNIQUE:
-        fail(err::DuplicateKey);
-    case SQLITE_CONSTRAINT_NOTNULL: {
-        auto p = msg.find(": ");
-        fail(err::NullNotAllowed, p == std::string::npos ? Text() : codepage::fromUtf8(msg.substr(p + 2)));
-    }
-    case SQLITE_CONSTRAINT_FOREIGNKEY:
-        throw AutomationError(err::RelatedRecordRequired, wmsg, L"DAO");
-    default:
-        break;
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+        case SQLITE_CONSTRAINT_UNIQUE: fail(err::DuplicateKey);
+        case SQLITE_CONSTRAINT_NOTNULL: {
+            auto p = msg.find(": ");
+            fail(err::NullNotAllowed, p == std::string::npos ? Text() : codepage::fromUtf8(msg.substr(p + 2)));
+        }
+        case SQLITE_CONSTRAINT_FOREIGNKEY: throw AutomationError(err::RelatedRecordRequired, wmsg, L"DAO");
+        default: break;
     }
     switch (rc & 0xFF) {
-    case SQLITE_CONSTRAINT:
-        throw AutomationError(err::ValidationRule, wmsg, L"DAO");
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        fail(err::Locked);
-    case SQLITE_READONLY:
-        fail(err::ReadOnly);
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-        fail(err::NotADatabase);
-    case SQLITE_AUTH:
-        fail(err::InvalidOperation);
-    case SQLITE_NOMEM:
-        qm::raise(qm::err::OutOfMemory);
-    default:
-        break;
+        case SQLITE_CONSTRAINT: throw AutomationError(err::ValidationRule, wmsg, L"DAO");
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: fail(err::Locked);
+        case SQLITE_READONLY: fail(err::ReadOnly);
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT: fail(err::NotADatabase);
+        case SQLITE_AUTH: fail(err::InvalidOperation);
+        case SQLITE_NOMEM: qm::raise(qm::err::OutOfMemory);
+        default: break;
     }
     if (msg.rfind("no such table: ", 0) == 0) fail(err::TableNotFound, codepage::fromUtf8(msg.substr(15)));
     if (msg.find("syntax error") != std::string::npos || msg.find("incomplete input") != std::string::npos ||
@@ -286,22 +306,18 @@ int authorizer(void* ctx, int action, const char*, const char*, const char*, con
     auto* c = static_cast<Connection*>(ctx);
     if (c->mode == Connection::Mode::Internal) return SQLITE_OK;
     switch (action) {
-    case SQLITE_ATTACH:
-    case SQLITE_DETACH:
-    case SQLITE_PRAGMA:
-        return SQLITE_DENY;  // no statement may reach other files or change the connection
-    default:
-        break;
+        case SQLITE_ATTACH:
+        case SQLITE_DETACH:
+        case SQLITE_PRAGMA: return SQLITE_DENY;  // no statement may reach other files or change the connection
+        default: break;
     }
     if (c->mode == Connection::Mode::Read) {
         switch (action) {
-        case SQLITE_SELECT:
-        case SQLITE_READ:
-        case SQLITE_FUNCTION:
-        case SQLITE_RECURSIVE:
-            return SQLITE_OK;
-        default:
-            return SQLITE_DENY;
+            case SQLITE_SELECT:
+            case SQLITE_READ:
+            case SQLITE_FUNCTION:
+            case SQLITE_RECURSIVE: return SQLITE_OK;
+            default: return SQLITE_DENY;
         }
     }
     return SQLITE_OK;
@@ -321,7 +337,9 @@ private:
 // A prepared statement owned by a scope.
 struct Stmt {
     sqlite3_stmt* s = nullptr;
-    ~Stmt() { if (s) sqlite3_finalize(s); }
+    ~Stmt() {
+        if (s) sqlite3_finalize(s);
+    }
 };
 
 // Prepares exactly one statement; a second statement after it raises 3142.
@@ -388,54 +406,53 @@ RecordsetRef openCursor(const std::shared_ptr<Connection>& conn, sqlite3_stmt* s
 void bindValue(sqlite3_stmt* st, int idx, const Variant& v) {
     int rc = SQLITE_OK;
     switch (v.vt()) {
-    case VarType::Empty:
-    case VarType::Null:
-        rc = sqlite3_bind_null(st, idx);
-        break;
-    case VarType::Integer: rc = sqlite3_bind_int64(st, idx, *v.getIf<int16_t>()); break;
-    case VarType::Long: rc = sqlite3_bind_int64(st, idx, *v.getIf<int32_t>()); break;
-    case VarType::Byte: rc = sqlite3_bind_int64(st, idx, *v.getIf<uint8_t>()); break;
-    case VarType::Boolean: rc = sqlite3_bind_int64(st, idx, *v.getIf<bool>() ? -1 : 0); break;
-    case VarType::Single: rc = sqlite3_bind_double(st, idx, *v.getIf<float>()); break;
-    case VarType::Double: rc = sqlite3_bind_double(st, idx, *v.getIf<double>()); break;
-    case VarType::Currency: {
-        Currency c = *v.getIf<Currency>();
-        if (c.units % Currency::kScale == 0) rc = sqlite3_bind_int64(st, idx, c.units / Currency::kScale);
-        else rc = sqlite3_bind_double(st, idx, c.toDouble());
-        break;
-    }
-    case VarType::Date: {
-        double serial = v.getIf<Date>()->serial;
-        // Days since 1899-12-30 to a civil date.
-        long long days = static_cast<long long>(serial < 0 ? -std::floor(-serial) : std::floor(serial));
-        double frac = std::abs(serial - static_cast<double>(days));
-        long long z = days - 25569 + 719468;  // to days since 0000-03-01 (25569 = 1970-01-01)
-        long long era = (z >= 0 ? z : z - 146096) / 146097;
-        long long doe = z - era * 146097;
-        long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-        long long y = yoe + era * 400;
-        long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-        long long mp = (5 * doy + 2) / 153;
-        long long d = doy - (153 * mp + 2) / 5 + 1;
-        long long m = mp < 10 ? mp + 3 : mp - 9;
-        if (m <= 2) ++y;
-        long long secs = static_cast<long long>(std::llround(frac * 86400.0));
-        char buf[96];
-        if (secs == 0)
-            std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lld", y, m, d);
-        else
-            std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lld %02lld:%02lld:%02lld", y, m, d, secs / 3600,
-                          (secs / 60) % 60, secs % 60);
-        rc = sqlite3_bind_text(st, idx, buf, -1, SQLITE_TRANSIENT);
-        break;
-    }
-    case VarType::String: {
-        std::string s = utf8(*v.getIf<Text>());
-        rc = sqlite3_bind_text(st, idx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    default:
-        qm::raise(qm::err::TypeMismatch);
+        case VarType::Empty:
+        case VarType::Null: rc = sqlite3_bind_null(st, idx); break;
+        case VarType::Integer: rc = sqlite3_bind_int64(st, idx, *v.getIf<int16_t>()); break;
+        case VarType::Long: rc = sqlite3_bind_int64(st, idx, *v.getIf<int32_t>()); break;
+        case VarType::Byte: rc = sqlite3_bind_int64(st, idx, *v.getIf<uint8_t>()); break;
+        case VarType::Boolean: rc = sqlite3_bind_int64(st, idx, *v.getIf<bool>() ? -1 : 0); break;
+        case VarType::Single: rc = sqlite3_bind_double(st, idx, *v.getIf<float>()); break;
+        case VarType::Double: rc = sqlite3_bind_double(st, idx, *v.getIf<double>()); break;
+        case VarType::Currency: {
+            Currency c = *v.getIf<Currency>();
+            if (c.units % Currency::kScale == 0)
+                rc = sqlite3_bind_int64(st, idx, c.units / Currency::kScale);
+            else
+                rc = sqlite3_bind_double(st, idx, c.toDouble());
+            break;
+        }
+        case VarType::Date: {
+            double serial = v.getIf<Date>()->serial;
+            // Days since 1899-12-30 to a civil date.
+            long long days = static_cast<long long>(serial < 0 ? -std::floor(-serial) : std::floor(serial));
+            double frac = std::abs(serial - static_cast<double>(days));
+            long long z = days - 25569 + 719468;  // to days since 0000-03-01 (25569 = 1970-01-01)
+            long long era = (z >= 0 ? z : z - 146096) / 146097;
+            long long doe = z - era * 146097;
+            long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+            long long y = yoe + era * 400;
+            long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+            long long mp = (5 * doy + 2) / 153;
+            long long d = doy - (153 * mp + 2) / 5 + 1;
+            long long m = mp < 10 ? mp + 3 : mp - 9;
+            if (m <= 2) ++y;
+            long long secs = static_cast<long long>(std::llround(frac * 86400.0));
+            char buf[96];
+            if (secs == 0)
+                std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lld", y, m, d);
+            else
+                std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lld %02lld:%02lld:%02lld", y, m, d, secs / 3600,
+                              (secs / 60) % 60, secs % 60);
+            rc = sqlite3_bind_text(st, idx, buf, -1, SQLITE_TRANSIENT);
+            break;
+        }
+        case VarType::String: {
+            std::string s = utf8(*v.getIf<Text>());
+            rc = sqlite3_bind_text(st, idx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: qm::raise(qm::err::TypeMismatch);
     }
     if (rc != SQLITE_OK) raiseSqlite(sqlite3_db_handle(st), rc);
 }
@@ -465,7 +482,8 @@ QueryDefRef findQuery(const std::shared_ptr<Connection>& conn, const Text& name)
     {
         // The catalog exists when sqlite_master lists it.
         Stmt q;
-        sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'qm_querydefs' COLLATE NOCASE",
+        sqlite3_prepare_v2(db,
+                           "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'qm_querydefs' COLLATE NOCASE",
                            -1, &q.s, nullptr);
         hasCatalog = q.s && sqlite3_step(q.s) == SQLITE_ROW;
     }
@@ -520,7 +538,6 @@ void checkType(int32_t type) {
     if (type != dbOpenSnapshot && type != 8 /* forward-only */) fail(err::InvalidArgument);
 }
 
-
 }  // namespace
 
 void detail::Cursor::step() {
@@ -543,41 +560,41 @@ void detail::Cursor::step() {
 
 Text errorText(int32_t number) {
     switch (number) {
-    case err::Engine: return L"Error reservado (|); no hay mensaje para este error.";
-    case err::InvalidArgument: return L"Argumento no válido.";
-    case err::NoCurrentRecord: return L"No hay registro activo.";
-    case err::DuplicateKey:
-        return L"Los cambios solicitados en la tabla no se realizaron correctamente porque crearían valores "
-               L"duplicados en el índice, clave principal o relación. Cambie los datos en el campo o los campos "
-               L"que contienen datos duplicados, quite el índice o vuelva a definirlo para permitir entradas "
-               L"duplicadas e inténtelo de nuevo.";
-    case err::FileNotFound: return L"No se pudo encontrar el archivo '|'.";
-    case err::ReadOnly: return L"No se puede actualizar. La base de datos o el objeto es de sólo lectura.";
-    case err::CannotOpen:
-        return L"'|' no es una ruta válida. Asegúrese de que la ruta de acceso está escrita correctamente.";
-    case err::FileInUse: return L"No se pudo usar '|'; el archivo ya está en uso.";
-    case err::TooFewParameters: return L"Pocos parámetros. Se esperaba |.";
-    case err::SelectNotExecutable: return L"No se puede ejecutar una consulta de selección.";
-    case err::SyntaxError: return L"Error de sintaxis en la instrucción SQL '|'.";
-    case err::TableNotFound:
-        return L"El motor de base de datos no puede encontrar la tabla o consulta de entrada '|'. Asegúrese de "
-               L"que existe y que su nombre está escrito correctamente.";
-    case err::CharactersAfterEnd: return L"Se encontraron caracteres después del final de la instrucción SQL.";
-    case err::RelatedRecordRequired:
-        return L"No se puede agregar o cambiar el registro porque se necesita un registro relacionado en la "
-               L"tabla '|'.";
-    case err::Locked: return L"No se pudo actualizar; bloqueado actualmente.";
-    case err::InvalidOperation: return L"Operación no válida.";
-    case err::ItemNotFound: return L"Elemento no encontrado en esta colección.";
-    case err::NullNotAllowed:
-        return L"El campo '|' no puede contener un valor nulo porque la propiedad Requerido para este campo "
-               L"está establecida a True. Introduzca un valor en este campo.";
-    case err::ValidationRule:
-        return L"Uno o más valores no están permitidos por la regla de validación establecida. Introduzca un "
-               L"valor que la expresión de este campo pueda aceptar.";
-    case err::NotADatabase: return L"Formato de base de datos '|' no reconocido.";
-    case err::ObjectInvalid: return L"El objeto no es válido o ya no está establecido.";
-    default: return qm::errorDescription(number);
+        case err::Engine: return L"Error reservado (|); no hay mensaje para este error.";
+        case err::InvalidArgument: return L"Argumento no válido.";
+        case err::NoCurrentRecord: return L"No hay registro activo.";
+        case err::DuplicateKey:
+            return L"Los cambios solicitados en la tabla no se realizaron correctamente porque crearían valores "
+                   L"duplicados en el índice, clave principal o relación. Cambie los datos en el campo o los campos "
+                   L"que contienen datos duplicados, quite el índice o vuelva a definirlo para permitir entradas "
+                   L"duplicadas e inténtelo de nuevo.";
+        case err::FileNotFound: return L"No se pudo encontrar el archivo '|'.";
+        case err::ReadOnly: return L"No se puede actualizar. La base de datos o el objeto es de sólo lectura.";
+        case err::CannotOpen:
+            return L"'|' no es una ruta válida. Asegúrese de que la ruta de acceso está escrita correctamente.";
+        case err::FileInUse: return L"No se pudo usar '|'; el archivo ya está en uso.";
+        case err::TooFewParameters: return L"Pocos parámetros. Se esperaba |.";
+        case err::SelectNotExecutable: return L"No se puede ejecutar una consulta de selección.";
+        case err::SyntaxError: return L"Error de sintaxis en la instrucción SQL '|'.";
+        case err::TableNotFound:
+            return L"El motor de base de datos no puede encontrar la tabla o consulta de entrada '|'. Asegúrese de "
+                   L"que existe y que su nombre está escrito correctamente.";
+        case err::CharactersAfterEnd: return L"Se encontraron caracteres después del final de la instrucción SQL.";
+        case err::RelatedRecordRequired:
+            return L"No se puede agregar o cambiar el registro porque se necesita un registro relacionado en la "
+                   L"tabla '|'.";
+        case err::Locked: return L"No se pudo actualizar; bloqueado actualmente.";
+        case err::InvalidOperation: return L"Operación no válida.";
+        case err::ItemNotFound: return L"Elemento no encontrado en esta colección.";
+        case err::NullNotAllowed:
+            return L"El campo '|' no puede contener un valor nulo porque la propiedad Requerido para este campo "
+                   L"está establecida a True. Introduzca un valor en este campo.";
+        case err::ValidationRule:
+            return L"Uno o más valores no están permitidos por la regla de validación establecida. Introduzca un "
+                   L"valor que la expresión de este campo pueda aceptar.";
+        case err::NotADatabase: return L"Formato de base de datos '|' no reconocido.";
+        case err::ObjectInvalid: return L"El objeto no es válido o ya no está establecido.";
+        default: return qm::errorDescription(number);
     }
 }
 
@@ -724,8 +741,7 @@ void Database::Execute(const Text& sql, int32_t options) {
         fail(err::TooFewParameters, std::to_wstring(sqlite3_bind_parameter_count(q.s)));
     ++gExecutes;
     int rc;
-    while ((rc = sqlite3_step(q.s)) == SQLITE_ROW) {
-    }
+    while ((rc = sqlite3_step(q.s)) == SQLITE_ROW) {}
     if (rc != SQLITE_DONE) raiseSqlite(c.db, rc);
     recordsAffected_ = sqlite3_changes(c.db);
 }
@@ -748,8 +764,9 @@ std::vector<Text> Database::tableNames() { return listNames(live(), kTablesSql);
 std::vector<Text> Database::queryNames() {
     Connection& c = live();
     std::vector<Text> out = listNames(c, "SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY name");
-    bool hasCatalog = !listNames(c, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'qm_querydefs' "
-                                    "COLLATE NOCASE")
+    bool hasCatalog = !listNames(c,
+                                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'qm_querydefs' "
+                                 "COLLATE NOCASE")
                            .empty();
     if (hasCatalog)
         for (Text& n : listNames(c, "SELECT name FROM qm_querydefs ORDER BY name")) out.push_back(std::move(n));
@@ -773,7 +790,8 @@ void Database::executeByName(const Text& sql, const Variant& options) {
 
 void Database::describe(Members<Database>& m) {
     m.get(L"Name", &Database::Name);
-    m.method(L"OpenRecordset", &Database::openRecordsetByName, {Variant(dbOpenSnapshot), Variant(dbReadOnly | dbForwardOnly)});
+    m.method(L"OpenRecordset", &Database::openRecordsetByName,
+             {Variant(dbOpenSnapshot), Variant(dbReadOnly | dbForwardOnly)});
     m.method(L"Execute", &Database::executeByName, {Variant(dbFailOnError)});
     m.get(L"RecordsAffected", &Database::RecordsAffected);
     m.method(L"QueryDefs", static_cast<QueryDefRef (Database::*)(const Text&)>(&Database::QueryDefs));
@@ -797,19 +815,20 @@ sqlite3_stmt* Field::row() const {
 Variant Field::Value() const {
     sqlite3_stmt* st = row();
     switch (sqlite3_column_type(st, column_)) {
-    case SQLITE_NULL: return Variant::null();
-    case SQLITE_INTEGER: {
-        sqlite3_int64 v = sqlite3_column_int64(st, column_);
-        if (v >= INT32_MIN && v <= INT32_MAX) return Variant(static_cast<int32_t>(v));
-        return Variant(static_cast<double>(v));
-    }
-    case SQLITE_FLOAT: return Variant(sqlite3_column_double(st, column_));
-    case SQLITE_TEXT: {
-        Text t;
-        appendUtf8(t, sqlite3_column_text(st, column_), static_cast<std::size_t>(sqlite3_column_bytes(st, column_)));
-        return Variant(std::move(t));
-    }
-    default: qm::raise(qm::err::TypeMismatch);
+        case SQLITE_NULL: return Variant::null();
+        case SQLITE_INTEGER: {
+            sqlite3_int64 v = sqlite3_column_int64(st, column_);
+            if (v >= INT32_MIN && v <= INT32_MAX) return Variant(static_cast<int32_t>(v));
+            return Variant(static_cast<double>(v));
+        }
+        case SQLITE_FLOAT: return Variant(sqlite3_column_double(st, column_));
+        case SQLITE_TEXT: {
+            Text t;
+            appendUtf8(t, sqlite3_column_text(st, column_),
+                       static_cast<std::size_t>(sqlite3_column_bytes(st, column_)));
+            return Variant(std::move(t));
+        }
+        default: qm::raise(qm::err::TypeMismatch);
     }
 }
 
@@ -818,15 +837,15 @@ bool Field::isNull() const { return sqlite3_column_type(row(), column_) == SQLIT
 void Field::appendValueText(Text& out) const {
     sqlite3_stmt* st = row();
     switch (sqlite3_column_type(st, column_)) {
-    case SQLITE_NULL: return;
-    case SQLITE_INTEGER: appendInt(out, sqlite3_column_int64(st, column_)); return;
-    case SQLITE_FLOAT: appendReal(out, sqlite3_column_double(st, column_)); return;
-    case SQLITE_TEXT: {
-        const unsigned char* t = sqlite3_column_text(st, column_);
-        appendUtf8(out, t, static_cast<std::size_t>(sqlite3_column_bytes(st, column_)));
-        return;
-    }
-    default: qm::raise(qm::err::TypeMismatch);
+        case SQLITE_NULL: return;
+        case SQLITE_INTEGER: appendInt(out, sqlite3_column_int64(st, column_)); return;
+        case SQLITE_FLOAT: appendReal(out, sqlite3_column_double(st, column_)); return;
+        case SQLITE_TEXT: {
+            const unsigned char* t = sqlite3_column_text(st, column_);
+            appendUtf8(out, t, static_cast<std::size_t>(sqlite3_column_bytes(st, column_)));
+            return;
+        }
+        default: qm::raise(qm::err::TypeMismatch);
     }
 }
 
@@ -922,14 +941,21 @@ void Recordset::describe(Members<Recordset>& m) {
 
 void Parameter::setValue(const Variant& v) {
     switch (v.vt()) {
-    case VarType::Empty: case VarType::Null: case VarType::Integer: case VarType::Long: case VarType::Single:
-    case VarType::Double: case VarType::Currency: case VarType::Date: case VarType::String:
-    case VarType::Boolean: case VarType::Byte:
-        value_ = v;
-        set_ = true;
-        return;
-    default:
-        qm::raise(qm::err::TypeMismatch);
+        case VarType::Empty:
+        case VarType::Null:
+        case VarType::Integer:
+        case VarType::Long:
+        case VarType::Single:
+        case VarType::Double:
+        case VarType::Currency:
+        case VarType::Date:
+        case VarType::String:
+        case VarType::Boolean:
+        case VarType::Byte:
+            value_ = v;
+            set_ = true;
+            return;
+        default: qm::raise(qm::err::TypeMismatch);
     }
 }
 
@@ -1024,7 +1050,8 @@ void QueryDef::describe(Members<QueryDef>& m) {
     m.get(L"Name", &QueryDef::Name);
     m.get(L"SQL", &QueryDef::SQL);
     m.method(L"Parameters", static_cast<ParameterRef (QueryDef::*)(const Text&) const>(&QueryDef::Parameters));
-    m.method(L"OpenRecordset", &QueryDef::openRecordsetByName, {Variant(dbOpenSnapshot), Variant(dbReadOnly | dbForwardOnly)});
+    m.method(L"OpenRecordset", &QueryDef::openRecordsetByName,
+             {Variant(dbOpenSnapshot), Variant(dbReadOnly | dbForwardOnly)});
     m.method(L"Fields", &QueryDef::Fields);
     m.method(L"Close", &QueryDef::Close);
 }

@@ -43,27 +43,27 @@ namespace qm::dao {
 
 // Error numbers of the database (descriptions: errorText).
 namespace err {
-inline constexpr int32_t InvalidArgument = 3001;      // Argumento no válido.
-inline constexpr int32_t NoCurrentRecord = 3021;      // No hay registro activo.
-inline constexpr int32_t DuplicateKey = 3022;         // duplicate value in a primary key or unique index
-inline constexpr int32_t FileNotFound = 3024;         // No se pudo encontrar el archivo '...'.
-inline constexpr int32_t ReadOnly = 3027;             // the database or object is read-only
-inline constexpr int32_t CannotOpen = 3044;           // not a valid path
-inline constexpr int32_t FileInUse = 3045;            // No se pudo usar '...'; el archivo ya está en uso.
-inline constexpr int32_t TooFewParameters = 3061;     // Pocos parámetros. Se esperaba N.
-inline constexpr int32_t SelectNotExecutable = 3065;  // a query that returns rows given to Execute
-inline constexpr int32_t SyntaxError = 3075;          // the statement cannot be understood
-inline constexpr int32_t TableNotFound = 3078;        // no such table or query
-inline constexpr int32_t CharactersAfterEnd = 3142;   // a second statement after the first
-inline constexpr int32_t RelatedRecordRequired = 3201;// foreign key
-inline constexpr int32_t Locked = 3218;               // busy beyond the wait
-inline constexpr int32_t InvalidOperation = 3219;     // e.g. a statement that writes opened as a result set
-inline constexpr int32_t ItemNotFound = 3265;         // no item of that name in the collection
-inline constexpr int32_t NullNotAllowed = 3314;       // NOT NULL
-inline constexpr int32_t ValidationRule = 3317;       // CHECK
-inline constexpr int32_t NotADatabase = 3343;         // Formato de base de datos no reconocido
-inline constexpr int32_t ObjectInvalid = 3420;        // the object is closed
-inline constexpr int32_t Engine = 3000;               // any other failure of the engine
+inline constexpr int32_t InvalidArgument = 3001;        // Argumento no válido.
+inline constexpr int32_t NoCurrentRecord = 3021;        // No hay registro activo.
+inline constexpr int32_t DuplicateKey = 3022;           // duplicate value in a primary key or unique index
+inline constexpr int32_t FileNotFound = 3024;           // No se pudo encontrar el archivo '...'.
+inline constexpr int32_t ReadOnly = 3027;               // the database or object is read-only
+inline constexpr int32_t CannotOpen = 3044;             // not a valid path
+inline constexpr int32_t FileInUse = 3045;              // No se pudo usar '...'; el archivo ya está en uso.
+inline constexpr int32_t TooFewParameters = 3061;       // Pocos parámetros. Se esperaba N.
+inline constexpr int32_t SelectNotExecutable = 3065;    // a query that returns rows given to Execute
+inline constexpr int32_t SyntaxError = 3075;            // the statement cannot be understood
+inline constexpr int32_t TableNotFound = 3078;          // no such table or query
+inline constexpr int32_t CharactersAfterEnd = 3142;     // a second statement after the first
+inline constexpr int32_t RelatedRecordRequired = 3201;  // foreign key
+inline constexpr int32_t Locked = 3218;                 // busy beyond the wait
+inline constexpr int32_t InvalidOperation = 3219;       // e.g. a statement that writes opened as a result set
+inline constexpr int32_t ItemNotFound = 3265;           // no item of that name in the collection
+inline constexpr int32_t NullNotAllowed = 3314;         // NOT NULL
+inline constexpr int32_t ValidationRule = 3317;         // CHECK
+inline constexpr int32_t NotADatabase = 3343;           // Formato de base de datos no reconocido
+inline constexpr int32_t ObjectInvalid = 3420;          // the object is closed
+inline constexpr int32_t Engine = 3000;                 // any other failure of the engine
 }  // namespace err
 
 // The standard text of an error number, as the engine's message catalogue gives it ("|" stands
@@ -207,9 +207,9 @@ public:
 
     ~Recordset() override;
 
-    bool Eof() const;   // member "EOF"
-    bool Bof() const;   // member "BOF": true only for an empty result (nothing before the first record)
-    void MoveNext();    // 3021 at the end
+    bool Eof() const;  // member "EOF"
+    bool Bof() const;  // member "BOF": true only for an empty result (nothing before the first record)
+    void MoveNext();   // 3021 at the end
     // Records reached so far (a forward-only snapshot knows no more): 0 for an empty result,
     // 1 right after opening a non-empty one.
     int32_t RecordCount() const;
@@ -258,7 +258,7 @@ public:
     const Text& SQL() const noexcept { return sql_; }
     ParameterRef Parameters(const Text& name) const;  // case ignored; 3265 when missing
     int32_t parameterCount() const noexcept { return static_cast<int32_t>(params_.size()); }
-    ParameterRef Parameters(int32_t index) const;     // 0-based; 3265 out of range
+    ParameterRef Parameters(int32_t index) const;  // 0-based; 3265 out of range
     // Opens the query with its parameters (3061 when one is unset).
     RecordsetRef OpenRecordset(int32_t type = dbOpenSnapshot, int32_t options = dbReadOnly | dbForwardOnly);
     // The query's result columns, by name (no value).
@@ -285,7 +285,7 @@ public:
     const Text& Name() const noexcept { return name_; }
     FieldRef Fields(const Text& name) const;  // case ignored; 3265 when missing
     int32_t fieldCount() const noexcept { return static_cast<int32_t>(columns_.size()); }
-    FieldRef Fields(int32_t index) const;     // 0-based
+    FieldRef Fields(int32_t index) const;  // 0-based
 
     TableDef(Text name, std::vector<Text> columns);
 
@@ -297,10 +297,10 @@ private:
 // Counts of the work done through this layer in this process, for tests that check how often
 // a caller reads the database. Take a snapshot before and compare after.
 struct Counters {
-    uint64_t opens = 0;         // databases opened
-    uint64_t recordsets = 0;    // result sets opened
-    uint64_t records = 0;       // records reached (first record and every MoveNext that lands on one)
-    uint64_t executes = 0;      // statements run by Execute
+    uint64_t opens = 0;       // databases opened
+    uint64_t recordsets = 0;  // result sets opened
+    uint64_t records = 0;     // records reached (first record and every MoveNext that lands on one)
+    uint64_t executes = 0;    // statements run by Execute
 };
 Counters counters() noexcept;
 

@@ -70,9 +70,13 @@ TEST_F(DaoTest, ExclusiveAndSharedOpensExcludeEachOther) {
 }
 
 TEST_F(DaoTest, NoCaseFoldsLatinLettersAndKeepsAccents) {
-    struct Case { const char* a; const char* b; int sign; } cases[] = {
-        {"año", "AÑO", 0}, {"año", "ano", 1}, {"ÇA", "ça", 0}, {"abc", "ABD", -1}, {"ab", "ABC", -1}, {"", "", 0},
-        {"Über", "über", 0}, {"z", "á", -1},
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign;
+    } cases[] = {
+        {"año", "AÑO", 0}, {"año", "ano", 1}, {"ÇA", "ça", 0},     {"abc", "ABD", -1},
+        {"ab", "ABC", -1}, {"", "", 0},       {"Über", "über", 0}, {"z", "á", -1},
     };
     for (const auto& c : cases) {
         int r = compareNoCaseUtf8(c.a, c.b);
@@ -126,7 +130,10 @@ TEST_F(DaoTest, RecordsetStepsForwardAndReadsByPositionAndName) {
 
 TEST_F(DaoTest, RecordsetRefusesWritesSecondStatementsAndOtherFiles) {
     auto db = OpenDatabase(path);
-    struct Case { const wchar_t* sql; int32_t number; } cases[] = {
+    struct Case {
+        const wchar_t* sql;
+        int32_t number;
+    } cases[] = {
         {L"DELETE FROM T", err::InvalidOperation},
         {L"SELECT * FROM T; DELETE FROM T", err::CharactersAfterEnd},
         {L"SELECT 1; SELECT 2", err::CharactersAfterEnd},
@@ -146,9 +153,12 @@ TEST_F(DaoTest, RecordsetRefusesWritesSecondStatementsAndOtherFiles) {
 
 TEST_F(DaoTest, ExecuteRunsOneStatementAndNumbersItsFailures) {
     auto db = OpenDatabase(path);
-    struct Case { const wchar_t* sql; int32_t number; } cases[] = {
-        {L"INSERT INTO T (ID, NOMBRE) VALUES (1, 'otro')", err::DuplicateKey},   // primary key
-        {L"INSERT INTO T (ID, NOMBRE) VALUES (7, 'zeta')", err::DuplicateKey},   // unique, case ignored
+    struct Case {
+        const wchar_t* sql;
+        int32_t number;
+    } cases[] = {
+        {L"INSERT INTO T (ID, NOMBRE) VALUES (1, 'otro')", err::DuplicateKey},  // primary key
+        {L"INSERT INTO T (ID, NOMBRE) VALUES (7, 'zeta')", err::DuplicateKey},  // unique, case ignored
         {L"INSERT INTO T (ID, NOMBRE, NOTA) VALUES (8, 'x', NULL)", err::NullNotAllowed},
         {L"INSERT INTO NOEXISTE VALUES (1)", err::TableNotFound},
         {L"INSERT INTO T (ID) VALUES (20); DELETE FROM T", err::CharactersAfterEnd},
@@ -171,9 +181,7 @@ TEST_F(DaoTest, ExecuteRunsOneStatementAndNumbersItsFailures) {
     try {
         db->Execute(L"INSERT INTO T (ID) VALUES (1)");
         FAIL();
-    } catch (const AutomationError& e) {
-        EXPECT_EQ(e.description(), errorText(err::DuplicateKey));
-    }
+    } catch (const AutomationError& e) { EXPECT_EQ(e.description(), errorText(err::DuplicateKey)); }
 
     auto ro = OpenDatabase(path, false, true);
     EXPECT_EQ(errorOf([&] { ro->Execute(L"DELETE FROM T"); }), err::ReadOnly);
@@ -181,12 +189,27 @@ TEST_F(DaoTest, ExecuteRunsOneStatementAndNumbersItsFailures) {
 
 TEST_F(DaoTest, ValuesBecomeTextAsTheEngineShowedThem) {
     auto db = OpenDatabase(path);
-    struct Case { const wchar_t* expr; const wchar_t* text; } cases[] = {
-        {L"42", L"42"}, {L"-7", L"-7"}, {L"9007199254740993", L"9007199254740993"},
-        {L"1.5", L"1.5"}, {L"0.1", L"0.1"}, {L"-2.25", L"-2.25"}, {L"3.0", L"3"},
-        {L"0.1 + 0.2", L"0.3"}, {L"123456789012345.0", L"123456789012345"}, {L"0.000001", L"0.000001"},
-        {L"1e20", L"1E+20"}, {L"1.5e-7", L"1.5E-07"}, {L"'  texto '", L"  texto "}, {L"NULL", L""},
-        {L"'€ñ'", L"€ñ"}, {L"CAST(x'41C3' AS TEXT)", L"A\uFFFD"}, {L"'a\U0001F600b'", L"a\U0001F600b"},
+    struct Case {
+        const wchar_t* expr;
+        const wchar_t* text;
+    } cases[] = {
+        {L"42", L"42"},
+        {L"-7", L"-7"},
+        {L"9007199254740993", L"9007199254740993"},
+        {L"1.5", L"1.5"},
+        {L"0.1", L"0.1"},
+        {L"-2.25", L"-2.25"},
+        {L"3.0", L"3"},
+        {L"0.1 + 0.2", L"0.3"},
+        {L"123456789012345.0", L"123456789012345"},
+        {L"0.000001", L"0.000001"},
+        {L"1e20", L"1E+20"},
+        {L"1.5e-7", L"1.5E-07"},
+        {L"'  texto '", L"  texto "},
+        {L"NULL", L""},
+        {L"'€ñ'", L"€ñ"},
+        {L"CAST(x'41C3' AS TEXT)", L"A\uFFFD"},
+        {L"'a\U0001F600b'", L"a\U0001F600b"},
     };
     for (const auto& c : cases) {
         auto rs = db->OpenRecordset(Text(L"SELECT ") + c.expr);
@@ -259,8 +282,8 @@ TEST_F(DaoTest, BusyDatabaseFailsAfterABoundedWait) {
 TEST_F(DaoTest, ObjectsAnswerByMemberName) {
     ObjectRef engine = Engine::instance();
     Variant db = callMethod(engine, L"OpenDatabase", {Variant(path), Variant(false), Variant(true)});
-    Variant rs = callMethod(db.object(), L"OpenRecordset", {Variant(L"SELECT NOMBRE FROM T ORDER BY ID"),
-                                                            Variant(int32_t{4}), Variant(int32_t{260})});
+    Variant rs = callMethod(db.object(), L"OpenRecordset",
+                            {Variant(L"SELECT NOMBRE FROM T ORDER BY ID"), Variant(int32_t{4}), Variant(int32_t{260})});
     EXPECT_EQ(getProperty(rs.object(), L"EOF"), Variant(false));
     Variant f = getProperty(rs.object(), L"Fields", {Variant(L"nombre")});
     EXPECT_EQ(getProperty(f.object(), L"Value"), Variant(L"Año"));
@@ -271,7 +294,8 @@ TEST_F(DaoTest, ObjectsAnswerByMemberName) {
     letProperty(p.object(), L"Value", Variant(int32_t{3}));
     letProperty(callMethod(q.object(), L"Parameters", {Variant(L"Hasta")}).object(), L"Value", Variant(int32_t{3}));
     Variant qr = callMethod(q.object(), L"OpenRecordset");
-    EXPECT_EQ(getProperty(getProperty(qr.object(), L"Fields", {Variant(int32_t{0})}).object(), L"Value"), Variant(L"Zeta"));
+    EXPECT_EQ(getProperty(getProperty(qr.object(), L"Fields", {Variant(int32_t{0})}).object(), L"Value"),
+              Variant(L"Zeta"));
 }
 
 TEST(DaoBuild, AFailedScriptLeavesNoFile) {
@@ -281,7 +305,8 @@ TEST(DaoBuild, AFailedScriptLeavesNoFile) {
     EXPECT_FALSE(exists(db));
     EXPECT_EQ(errorOf([&] { createDatabaseFromSqlFile(dir.file(L"falta.sql"), db); }), err::FileNotFound);
     Text sql = dir.file(L"buena.sql");
-    std::ofstream(codepage::toUtf8(sql)) << "\xEF\xBB\xBF" "CREATE TABLE A (X TEXT COLLATE NOCASE); INSERT INTO A VALUES ('Ñ');\n";
+    std::ofstream(codepage::toUtf8(sql)) << "\xEF\xBB\xBF"
+                                            "CREATE TABLE A (X TEXT COLLATE NOCASE); INSERT INTO A VALUES ('Ñ');\n";
     createDatabaseFromSqlFile(sql, db);
     auto rs = OpenDatabase(db)->OpenRecordset(L"SELECT X FROM A WHERE X = 'ñ'");
     EXPECT_EQ(rs->Fields(0)->valueText(), L"Ñ");

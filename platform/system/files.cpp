@@ -19,18 +19,18 @@ namespace qm::sys {
 std::string nativePath(const Text& path) { return codepage::toUtf8(path); }
 
 bool fileExists(const Text& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(nativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool directoryExists(const Text& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(nativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::vector<Text> readTextLines(const Text& path) {
     std::string native = nativePath(path);
-    struct stat st{};
+    struct stat st {};
     if (::stat(native.c_str(), &st) != 0) raise(err::FileNotFound);
     if (!S_ISREG(st.st_mode)) raise(err::PathFileAccess);
     std::ifstream in(native, std::ios::binary);
@@ -59,7 +59,7 @@ void writeFileAtomically(const Text& path, const std::string& bytes) {
     std::string target = nativePath(path);
     std::string folder = ".";
     if (auto slash = target.rfind('/'); slash != std::string::npos) folder = slash == 0 ? "/" : target.substr(0, slash);
-    struct stat st{};
+    struct stat st {};
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) raise(err::PathNotFound);
     std::string tmp = target + ".tmpXXXXXX";
     int fd = ::mkstemp(tmp.data());
@@ -115,8 +115,10 @@ void makeDirs(const std::string& path) {
 
 Text folderFromEnv(const char* var, const wchar_t* fallback) {
     Text dir;
-    if (const char* v = std::getenv(var); v && *v) dir = codepage::fromUtf8(v);
-    else dir = configBase() + L"/" + fallback;
+    if (const char* v = std::getenv(var); v && *v)
+        dir = codepage::fromUtf8(v);
+    else
+        dir = configBase() + L"/" + fallback;
     makeDirs(nativePath(dir));
     return dir;
 }

@@ -39,7 +39,9 @@ TEST(Codepage, Cp850AndUtf8) {
     EXPECT_EQ(codepage::fromCp850("\xA4\x82"), L"ñé");
     Text s = L"año € 😀";
     EXPECT_EQ(codepage::fromUtf8(codepage::toUtf8(s)), s);
-    EXPECT_EQ(codepage::fromUtf8("a\xFF" "b\xE2\x82"), L"a\uFFFDb\uFFFD");
+    EXPECT_EQ(codepage::fromUtf8("a\xFF"
+                                 "b\xE2\x82"),
+              L"a\uFFFDb\uFFFD");
 }
 
 class TextFiles : public ::testing::Test {
@@ -51,7 +53,8 @@ TEST_F(TextFiles, ReadsAnyLineEndAndWritesCrLfCp1252Whole) {
     Text path = sys::joinPath(dir, L"líneas.txt");
     {
         std::ofstream out(sys::nativePath(path), std::ios::binary);
-        out << "uno\r\ndos\rtres\n\xD1" "and\xFA\n\nfin";
+        out << "uno\r\ndos\rtres\n\xD1"
+               "and\xFA\n\nfin";
     }
     auto lines = sys::readTextLines(path);
     std::vector<Text> expected{L"uno", L"dos", L"tres", L"Ñandú", L"", L"fin"};
@@ -66,15 +69,11 @@ TEST_F(TextFiles, FailuresRaiseAndLeaveTheOldFile) {
     try {
         sys::readTextLines(sys::joinPath(dir, L"no-existe.txt"));
         ADD_FAILURE();
-    } catch (const AutomationError& e) {
-        EXPECT_EQ(e.number(), err::FileNotFound);
-    }
+    } catch (const AutomationError& e) { EXPECT_EQ(e.number(), err::FileNotFound); }
     try {
         sys::writeTextFile(sys::joinPath(dir, L"no-hay-carpeta/x.txt"), {L"a"});
         ADD_FAILURE();
-    } catch (const AutomationError& e) {
-        EXPECT_EQ(e.number(), err::PathNotFound);
-    }
+    } catch (const AutomationError& e) { EXPECT_EQ(e.number(), err::PathNotFound); }
 }
 
 TEST(Clock, CanBeFixed) {

@@ -38,13 +38,12 @@ std::size_t NoCaseHash::operator()(TextView s) const noexcept {
     uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
     std::size_t i = 0, n = s.size();
     for (; i + 1 < n; i += 2) {
-        uint64_t w = static_cast<uint32_t>(foldUpper(s[i])) | (static_cast<uint64_t>(static_cast<uint32_t>(foldUpper(s[i + 1]))) << 32);
+        uint64_t w = static_cast<uint32_t>(foldUpper(s[i])) |
+            (static_cast<uint64_t>(static_cast<uint32_t>(foldUpper(s[i + 1]))) << 32);
         h = (h ^ w) * 0xFF51AFD7ED558CCDull;
         h ^= h >> 29;
     }
-    if (i < n) {
-        h = (h ^ static_cast<uint32_t>(foldUpper(s[i]))) * 0xFF51AFD7ED558CCDull;
-    }
+    if (i < n) { h = (h ^ static_cast<uint32_t>(foldUpper(s[i]))) * 0xFF51AFD7ED558CCDull; }
     h ^= h >> 32;
     h *= 0xC4CEB9FE1A85EC53ull;
     h ^= h >> 29;

@@ -53,12 +53,8 @@ inline constexpr CaseTable kUpper = makeCaseTable<computeUpper>();
 inline constexpr CaseTable kLower = makeCaseTable<computeLower>();
 }  // namespace detail
 
-inline wchar_t foldUpper(wchar_t c) noexcept {
-    return static_cast<unsigned>(c) < 0x180 ? detail::kUpper.v[c] : c;
-}
-inline wchar_t foldLower(wchar_t c) noexcept {
-    return static_cast<unsigned>(c) < 0x180 ? detail::kLower.v[c] : c;
-}
+inline wchar_t foldUpper(wchar_t c) noexcept { return static_cast<unsigned>(c) < 0x180 ? detail::kUpper.v[c] : c; }
+inline wchar_t foldLower(wchar_t c) noexcept { return static_cast<unsigned>(c) < 0x180 ? detail::kLower.v[c] : c; }
 
 Text toUpper(TextView s);
 Text toLower(TextView s);

@@ -10,12 +10,8 @@ namespace qm::ui {
 int MessageBox::defaultResult() const {
     int which = (style >> 8) & 3;  // 0 first, 1 second, 2 third button
     static constexpr int kButtons[6][3] = {
-        {mb::OK, mb::OK, mb::OK},
-        {mb::OK, mb::Cancel, mb::OK},
-        {mb::Abort, mb::Retry, mb::Ignore},
-        {mb::Yes, mb::No, mb::Cancel},
-        {mb::Yes, mb::No, mb::Yes},
-        {mb::Retry, mb::Cancel, mb::Retry},
+        {mb::OK, mb::OK, mb::OK},      {mb::OK, mb::Cancel, mb::OK}, {mb::Abort, mb::Retry, mb::Ignore},
+        {mb::Yes, mb::No, mb::Cancel}, {mb::Yes, mb::No, mb::Yes},   {mb::Retry, mb::Cancel, mb::Retry},
     };
     int b = buttons();
     if (b > 5) b = 0;

@@ -51,7 +51,10 @@ public:
 
     void answerNext(int result) { answers_.push_back(result); }
     const std::vector<MessageBox>& boxes() const { return boxes_; }
-    void clear() { boxes_.clear(); answers_.clear(); }
+    void clear() {
+        boxes_.clear();
+        answers_.clear();
+    }
 
 private:
     std::vector<MessageBox> boxes_;

@@ -74,21 +74,14 @@ void Printer::setFontSize(double points) {
 }
 
 void Printer::setOrientation(int orientation) {
-    if (orientation != printer::Portrait && orientation != printer::Landscape)
-        raise(err::InvalidPropertyValue);
+    if (orientation != printer::Portrait && orientation != printer::Landscape) raise(err::InvalidPropertyValue);
     orientation_ = orientation;
 }
 
-int32_t Printer::Width() const {
-    return orientation_ == printer::Landscape ? kA4LongTwips : kA4ShortTwips;
-}
-int32_t Printer::Height() const {
-    return orientation_ == printer::Landscape ? kA4ShortTwips : kA4LongTwips;
-}
+int32_t Printer::Width() const { return orientation_ == printer::Landscape ? kA4LongTwips : kA4ShortTwips; }
+int32_t Printer::Height() const { return orientation_ == printer::Landscape ? kA4ShortTwips : kA4LongTwips; }
 
-double Printer::lineHeight() const {
-    return fontSize_ * printer::kTwipsPerPoint * kLineSpacing;
-}
+double Printer::lineHeight() const { return fontSize_ * printer::kTwipsPerPoint * kLineSpacing; }
 
 void Printer::ensureOpen() {
     if (open_) return;
@@ -200,9 +193,7 @@ PrinterRef currentPrinterRef() {
     return s.current;
 }
 
-Printer& currentPrinter() {
-    return *currentPrinterRef();
-}
+Printer& currentPrinter() { return *currentPrinterRef(); }
 
 void setCurrentPrinter(PrinterRef printer) {
     if (!printer) raise(err::InvalidCall);
@@ -248,8 +239,8 @@ void FilePrintSink::documentEnded(const PrintedDocument& document) {
     // The device name may hold any character; the file name keeps letters, digits, "-" and "_".
     Text base;
     for (wchar_t c : document.deviceName) {
-        bool plain = (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') ||
-                     c == L'-' || c == L'_';
+        bool plain =
+            (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || c == L'-' || c == L'_';
         base.push_back(plain ? c : L'_');
     }
     if (base.empty()) base = L"printer";

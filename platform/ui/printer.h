@@ -44,7 +44,7 @@ struct PrintedDocument {
 
 // Where ended documents go.
 class PrintSink {
-  public:
+public:
     virtual ~PrintSink() = default;
     virtual void documentEnded(const PrintedDocument& document) = 0;
 };
@@ -52,28 +52,28 @@ class PrintSink {
 // Writes each document as a text file in the print folder (qm::sys::printDirectory()), named after
 // the printer and a sequence number; pages are separated by a form-feed line.
 class FilePrintSink : public PrintSink {
-  public:
+public:
     void documentEnded(const PrintedDocument& document) override;
     // The file the last document went to ("" before the first).
     const Text& lastFile() const { return lastFile_; }
 
-  private:
+private:
     Text lastFile_;
 };
 
 // Keeps every ended document, for tests.
 class RecordingPrintSink : public PrintSink {
-  public:
+public:
     void documentEnded(const PrintedDocument& document) override { documents_.push_back(document); }
     const std::vector<PrintedDocument>& documents() const { return documents_; }
     void clear() { documents_.clear(); }
 
-  private:
+private:
     std::vector<PrintedDocument> documents_;
 };
 
 class Printer {
-  public:
+public:
     Printer(Text deviceName, std::vector<Text> fonts);
     Printer(const Printer&) = delete;
     Printer& operator=(const Printer&) = delete;
@@ -115,7 +115,7 @@ class Printer {
     // The document being printed (empty when none is open).
     const PrintedDocument& openDocument() const { return document_; }
 
-  private:
+private:
     friend int SetBkMode(int32_t hdc, int mode);
     void ensureOpen();
     double lineHeight() const;

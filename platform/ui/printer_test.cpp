@@ -9,7 +9,7 @@ namespace qm::ui {
 namespace {
 
 class PrinterTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { previous_ = setPrintSink(recording_); }
     void TearDown() override {
         setPrintSink(previous_);
@@ -60,9 +60,7 @@ TEST_F(PrinterTest, RefusedPropertyValues) {
         try {
             p.setFontSize(size);
             ADD_FAILURE() << size;
-        } catch (const AutomationError& e) {
-            EXPECT_EQ(e.number(), err::InvalidPropertyValue);
-        }
+        } catch (const AutomationError& e) { EXPECT_EQ(e.number(), err::InvalidPropertyValue); }
     }
     EXPECT_THROW(p.setOrientation(3), AutomationError);
     EXPECT_THROW(p.setScaleMode(9), AutomationError);

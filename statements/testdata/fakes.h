@@ -91,8 +91,8 @@ public:
         if (!instancia->contains(p)) return;
         Text tipo = strTipoMemoria(o, p);
         bool bien = (tipo == L"LNG" && v.getIf<int32_t>()) || (tipo == L"CUR" && v.getIf<Currency>()) ||
-                    (tipo == L"BOO" && v.getIf<bool>()) || (tipo == L"STR" && v.isText()) ||
-                    (tipo != L"LNG" && tipo != L"CUR" && tipo != L"BOO" && tipo != L"STR");
+            (tipo == L"BOO" && v.getIf<bool>()) || (tipo == L"STR" && v.isText()) ||
+            (tipo != L"LNG" && tipo != L"CUR" && tipo != L"BOO" && tipo != L"STR");
         if (!bien) return;
         instancia->Remove(Variant(p));
         instancia->add(std::move(v), p);

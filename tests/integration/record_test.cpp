@@ -29,18 +29,19 @@ TEST(RecordFromEntity, MacFicTextsBecomeTheExpectedRecordAndComeBack) {
 
     // The layout: counters are the entity's CONTADOR values; the record is 64 characters.
     Text formatos = scratch.file(L"formatos.txt");
-    sys::writeTextFile(formatos, {
-        L"DCL|-|TIPO|TXT|3|DCL|S|Tipo de registro|S|||",
-        L"DCL|1|EJERCICIO|NUM|4||N|Ejercicio|S|DECLARACION|EJERCICIO|",
-        L"DCL|2|NIF|TXT|9||N|NIF del declarante|S|DECLARACION|NIF|",
-        L"DCL|3|MODELO|TXT|3||N|Modelo|N|DECLARACION|MODELO|",
-        L"DCL|5|FECHA|NUM|8||N|Fecha de presentación|N|DECLARACION|FECHA_PRESENTACION|",
-        L"DCL|6|RENDIMIENTOS|CENT|12||N|Rendimientos|N|DECLARACION|RENDIMIENTOS_TRABAJO|",
-        L"DCL|9|CUOTA|CENT+-|10||N|Cuota diferencial|N|DECLARACION|CUOTA_DIFERENCIAL|",
-        L"DCL|11|CONJUNTA|TXT|1||N|Tributación conjunta|N|DECLARACION|TRIBUTACION_CONJUNTA|",
-        L"DCL|12|HIJOS|NUM|2||N|Número de hijos|N|DECLARACION|NUMERO_HIJOS|",
-        L"DCL|13|OBSERVACIONES|TXT|12||N|Observaciones|N|DECLARACION|OBSERVACIONES|",
-    });
+    sys::writeTextFile(formatos,
+                       {
+                           L"DCL|-|TIPO|TXT|3|DCL|S|Tipo de registro|S|||",
+                           L"DCL|1|EJERCICIO|NUM|4||N|Ejercicio|S|DECLARACION|EJERCICIO|",
+                           L"DCL|2|NIF|TXT|9||N|NIF del declarante|S|DECLARACION|NIF|",
+                           L"DCL|3|MODELO|TXT|3||N|Modelo|N|DECLARACION|MODELO|",
+                           L"DCL|5|FECHA|NUM|8||N|Fecha de presentación|N|DECLARACION|FECHA_PRESENTACION|",
+                           L"DCL|6|RENDIMIENTOS|CENT|12||N|Rendimientos|N|DECLARACION|RENDIMIENTOS_TRABAJO|",
+                           L"DCL|9|CUOTA|CENT+-|10||N|Cuota diferencial|N|DECLARACION|CUOTA_DIFERENCIAL|",
+                           L"DCL|11|CONJUNTA|TXT|1||N|Tributación conjunta|N|DECLARACION|TRIBUTACION_CONJUNTA|",
+                           L"DCL|12|HIJOS|NUM|2||N|Número de hijos|N|DECLARACION|NUMERO_HIJOS|",
+                           L"DCL|13|OBSERVACIONES|TXT|12||N|Observaciones|N|DECLARACION|OBSERVACIONES|",
+                       });
     ASSERT_EQ(call(procesador, L"booFormatos_Cargar", {Variant(formatos)}), Variant(true));
 
     auto instancia = Collection::create();
@@ -56,16 +57,26 @@ TEST(RecordFromEntity, MacFicTextsBecomeTheExpectedRecordAndComeBack) {
         {L"OBSERVACIONES", Variant(L"Señor Ibáñez, dos hijos")},
     };
     for (const auto& [propiedad, valor] : valores)
-        ASSERT_EQ(call(gestor, L"AsignarValor", {Variant(L"DECLARACION"), Variant(propiedad), valor, Variant(instancia)}),
-                  Variant(true))
+        ASSERT_EQ(
+            call(gestor, L"AsignarValor", {Variant(L"DECLARACION"), Variant(propiedad), valor, Variant(instancia)}),
+            Variant(true))
             << codepage::toUtf8(propiedad);
 
     auto mac = Collection::create();
     ASSERT_EQ(call(gestor, L"booObtenerMAC_FIC", {Variant(instancia), Variant(L"DECLARACION"), Variant(mac)}),
               Variant(true));
     Variant registro = call(procesador, L"strMAC_FTO", {Variant(L"DCL"), Variant(mac)});
-    EXPECT_EQ(registro, Variant(L"DCL" L"2024" L"11223344B" L"100" L"20250628" L"000004125050" L"-000121035" L"X" L"03"
-                                L"Señor Ibáñez"));
+    EXPECT_EQ(registro,
+              Variant(L"DCL"
+                      L"2024"
+                      L"11223344B"
+                      L"100"
+                      L"20250628"
+                      L"000004125050"
+                      L"-000121035"
+                      L"X"
+                      L"03"
+                      L"Señor Ibáñez"));
 
     // Taken apart again, each counter holds its slice of the record.
     auto vuelta = Collection::create();

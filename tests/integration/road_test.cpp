@@ -46,8 +46,9 @@ protected:
         return c;
     }
     void asignar(const CollectionRef& inst, const Text& entidad, const Text& propiedad, Variant valor) {
-        EXPECT_EQ(call(gestor, L"AsignarValor", {Variant(entidad), Variant(propiedad), std::move(valor), Variant(inst)}),
-                  Variant(true))
+        EXPECT_EQ(
+            call(gestor, L"AsignarValor", {Variant(entidad), Variant(propiedad), std::move(valor), Variant(inst)}),
+            Variant(true))
             << codepage::toUtf8(propiedad);
     }
     CollectionRef colObjetos(const Text& entidad, const CollectionRef& inst) {
@@ -56,8 +57,7 @@ protected:
         return c;
     }
     // Generates one statement of a kind and runs it.
-    Text generarYEjecutar(const Text& miembro, const Text& conexion, const CollectionRef& datos,
-                          bool correcto = true) {
+    Text generarYEjecutar(const Text& miembro, const Text& conexion, const CollectionRef& datos, bool correcto = true) {
         auto textos = Collection::create();
         Args args{Variant(conexion), Variant(datos), Variant(gestor), Variant(textos)};
         EXPECT_EQ(call(sql, miembro, args), Variant(true));
@@ -86,8 +86,9 @@ protected:
             where->add(Variant(c));
         }
         auto orden = Collection::create();
-        Args args{Variant(conexion), Variant(colObjetos(entidad, filtro)), Variant(orden), Variant(where),
-                  Variant(gestor), Variant(L"")};
+        Args args{Variant(conexion), Variant(colObjetos(entidad, filtro)),
+                  Variant(orden),    Variant(where),
+                  Variant(gestor),   Variant(L"")};
         EXPECT_EQ(call(sql, L"booGenerarCONSULTA", args), Variant(true));
         if (consulta) *consulta = args[5].text();
         auto filas = Collection::create();
@@ -209,10 +210,12 @@ TEST_F(Road, LengthThatCannotBeReadFailsTheStatementAndTheRow) {
     asignar(d, L"DECLARANTE", L"DOMICILIO", Variant(L"Kale Nagusia 1"));
     auto soloLongitud = [&] {
         EXPECT_FALSE(desk->boxes().empty());
-        for (const auto& b : desk->boxes()) EXPECT_EQ(b.title, Text(L"Longitud del campo")) << codepage::toUtf8(b.prompt);
+        for (const auto& b : desk->boxes())
+            EXPECT_EQ(b.title, Text(L"Longitud del campo")) << codepage::toUtf8(b.prompt);
         desk->clear();
     };
-    for (const wchar_t* miembro : {L"booGenerarINSERT", L"booGenerarUPDATE", L"booGenerarSELECT", L"booGenerarDELETE"}) {
+    for (const wchar_t* miembro :
+         {L"booGenerarINSERT", L"booGenerarUPDATE", L"booGenerarSELECT", L"booGenerarDELETE"}) {
         SCOPED_TRACE(codepage::toUtf8(miembro));
         auto textos = Collection::create();
         textos->add(Variant(L"anterior"));
