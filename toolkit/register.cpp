@@ -1,4 +1,34 @@
 // Registration entry point of QM47_Toolkit: makes its public classes creatable by name.
-#include "platform/automation/registry.h"
+#include <memory>
 
-extern "C" __attribute__((visibility("default"))) void qm47_register_classes() {}
+#include "platform/automation/registry.h"
+#include "toolkit/col_propiedades.h"
+#include "toolkit/coleccion.h"
+#include "toolkit/observador.h"
+#include "toolkit/texto_idioma.h"
+#include "toolkit/val_banco.h"
+#include "toolkit/val_fecha.h"
+#include "toolkit/val_nif.h"
+#include "toolkit/val_num_fijo.h"
+#include "toolkit/val_numero.h"
+
+namespace {
+template <class T>
+void registrar() {
+    qm::RegisterClass(L"QM47_Toolkit", T::kClassName, [] { return std::make_shared<T>(); });
+}
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void qm47_register_classes() {
+    using namespace qm::toolkit;
+    registrar<clsColeccion>();
+    registrar<clsValNumero>();
+    registrar<clsValNIF>();
+    registrar<clsValFecha>();
+    registrar<clsTextoIdioma>();
+    registrar<clsColPropiedades>();
+    registrar<clsValNumFijo>();
+    registrar<iObserver>();
+    registrar<iObservable>();
+    registrar<clsValBanco>();
+}
