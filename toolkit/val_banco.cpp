@@ -1,6 +1,5 @@
 #include "toolkit/val_banco.h"
 
-#include "common/text.h"
 #include "platform/automation/convert.h"
 #include "toolkit/funciones_basicas.h"
 
@@ -67,13 +66,26 @@ clsValBanco::clsValBanco() {
 
 void clsValBanco::guardar(Text& parte, const Variant& valor, std::size_t cifras) noexcept {
     try {
-        Text t = Trim(CStr(valor));
+        Text convertido;
+        TextView t;
+        if (const Text* texto = valor.getIf<Text>()) {
+            t = *texto;
+        } else {
+            convertido = CStr(valor);
+            t = convertido;
+        }
+        const std::size_t desde = t.find_first_not_of(L' ');
+        t = desde == TextView::npos ? TextView() : t.substr(desde, t.find_last_not_of(L' ') - desde + 1);
+        std::size_t relleno = 0;
         if (!t.empty() && soloCifras(t, t.size())) {
             const std::size_t ceros = t.find_first_not_of(L'0');
-            t.erase(0, ceros == Text::npos ? t.size() : ceros);
-            if (t.size() < cifras) t.insert(0, cifras - t.size(), L'0');
+            t.remove_prefix(ceros == TextView::npos ? t.size() : ceros);
+            if (t.size() < cifras) relleno = cifras - t.size();
         }
-        parte = std::move(t);
+        // Room first, so the part changes only once nothing can fail.
+        parte.reserve(relleno + t.size());
+        parte.assign(relleno, L'0');
+        parte.append(t);
     } catch (...) {}
 }
 

@@ -1,6 +1,5 @@
 #include "toolkit/val_nif.h"
 
-#include "common/text.h"
 #include "toolkit/funciones_basicas.h"
 
 namespace qm::toolkit {
@@ -77,7 +76,12 @@ void clsValNIF::describe(Members<clsValNIF>& m) {
 
 void clsValNIF::Asignar_Valor(const Text& texto, Tipo tipo) {
     pasoValidador(base_, L"[ValNif] Asignar_Valor", kNumeroDelFallo, false, [&] {
-        Text t = UCase(Trim(texto));
+        // Trimmed and upper-cased into a buffer kept between assignments.
+        Text& t = preparado_;
+        const std::size_t desde = texto.find_first_not_of(L' ');
+        t.assign(desde == Text::npos ? TextView()
+                                     : TextView(texto).substr(desde, texto.find_last_not_of(L' ') - desde + 1));
+        for (wchar_t& c : t) c = foldUpper(c);
         if (!booDesconocido_ && booAutoFormato_ && !t.empty() && t.size() <= 8) t = completar(t);
         // The held text assigned as another kind than it was analysed as is analysed again.
         if (base_.booValor_Iniciado() && tipo != tipoAnalizado_ && t == base_.strValor()) base_.booValor_Cambiado(true);

@@ -95,6 +95,7 @@ private:
     // The class letter's position in its kind's list, as one bit (none before the first
     // analysis that reached the class check).
     uint16_t mascaraClase_ = 0;
+    Text preparado_;  // the text being assigned, trimmed and upper-cased
     // The kind the held text was last analysed as.
     Tipo tipoAnalizado_ = kNifOCif;
 };
