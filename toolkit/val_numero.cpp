@@ -124,7 +124,7 @@ bool clsValNumero::Analizar() {
         const double escala = std::pow(10.0, intNum_Decimales_);
         if (!std::isfinite(escala)) raise(err::Overflow);
         dblValor_Numerico_ = dblValor_Entero_ + dblValor_Decimal_ / escala;
-        if (booNegativo_) dblValor_Numerico_ = -dblValor_Numerico_;
+        if (booNegativo_ && dblValor_Numerico_ != 0) dblValor_Numerico_ = -dblValor_Numerico_;  // no negative zero
         base_.booFormato_Correcto(true);
         base_.booValor_Correcto(true);
         return true;
