@@ -266,6 +266,29 @@ Variant invokeBound(T& self, F fn, Args& args, std::tuple<P...>*, std::index_seq
     }
 }
 
+// A free function whose first parameter is the object: its other parameters bind as a member's.
+template <class T, class R, class... P, std::size_t... I>
+Variant invokeFree(T& self, R (*fn)(T&, P...), Args& args, std::index_sequence<I...>) {
+    std::tuple<ArgBinder<P>...> binders{ArgBinder<P>(args[I])...};
+    if constexpr (std::is_void_v<R>) {
+        fn(self, std::get<I>(binders).get()...);
+        (std::get<I>(binders).writeBack(args[I]), ...);
+        return Variant();
+    } else {
+        Variant result = toVariant(fn(self, std::get<I>(binders).get()...));
+        (std::get<I>(binders).writeBack(args[I]), ...);
+        return result;
+    }
+}
+
+template <class T, class R, class... P>
+MemberFn bindFree(R (*fn)(T&, P...), std::vector<Variant> defaults) {
+    return [fn, defaults = std::move(defaults)](Object& o, Args& args) -> Variant {
+        prepareArgs(args, sizeof...(P), defaults, false);
+        return invokeFree(static_cast<T&>(o), fn, args, std::make_index_sequence<sizeof...(P)>{});
+    };
+}
+
 template <class T, class F>
 MemberFn bindMember(F fn, std::vector<Variant> defaults, bool isLetOrSet) {
     using Params = typename FnTraits<F>::Params;
@@ -291,6 +314,14 @@ public:
     template <class F>
     Members& method(const Text& name, F fn, std::vector<Variant> defaults = {}) {
         info_.add(name).method = detail::bindMember<T>(fn, std::move(defaults), false);
+        return *this;
+    }
+    // A method carried out by a free function or a lambda without captures whose first parameter
+    // is the object: for members whose arguments the class takes in another form than the caller
+    // passes them.
+    template <class F>
+    Members& function(const Text& name, F fn, std::vector<Variant> defaults = {}) {
+        info_.add(name).method = detail::bindFree<T>(+fn, std::move(defaults));
         return *this;
     }
     // A read-only property (the getter may take index parameters).
