@@ -98,6 +98,8 @@ public:
     // Page size in twips (A4, turned with the orientation).
     int32_t Width() const;
     int32_t Height() const;
+    // The height in twips of a line in the current font: a page holds as many as fit its height.
+    double lineHeight() const;
 
     // The device context handle (never 0) and its background mode.
     int32_t hDC() const { return hdc_; }
@@ -118,7 +120,6 @@ public:
 private:
     friend int SetBkMode(int32_t hdc, int mode);
     void ensureOpen();
-    double lineHeight() const;
 
     Text deviceName_;
     std::vector<Text> fonts_;
