@@ -759,6 +759,137 @@ void ClsCampo::strValorFichero_PorNombre(const Collection& fila, Generacion& g, 
 }
 
 // ---------------------------------------------------------------------------------------------
+// Record verification
+
+bool ClsCampo::booVerificarRegistro(TextView registro, int32_t fila, Collection& errores) const {
+    bool ok = true;
+    try {
+        const int32_t inicio = lngPosicionInicial(fila);
+        TextView trozo;
+        if (inicio >= 1 && static_cast<std::size_t>(inicio - 1) < registro.size())
+            trozo = registro.substr(static_cast<std::size_t>(inicio - 1), static_cast<std::size_t>(longitudReal_));
+        // Texts are built only for a fault: a sound record costs slices and comparisons.
+        auto anotar = [&](const wchar_t* texto, bool conBlanco) {
+            Text e = texto;
+            if (conBlanco) e += L' ';
+            e += nombre_;
+            e += L' ';
+            e += std::to_wstring(inicio);
+            errores.add(Variant(std::move(e)));
+            ok = false;
+        };
+        if (!booObligatorioCumplido(trozo)) {
+            errores.add(Variant(L"El campo " + nombre_ + L"es obligatorio." + L" " + L"No tiene valor."));
+            ok = false;
+        }
+        const TextView prefijo = tipoInfo_ ? tipoInfo_->prefijo : TextView();
+        const TextView sufijo = tipoInfo_ ? tipoInfo_->sufijo : TextView();
+        const TextView partePrefijo = trozo.substr(0, prefijo.size());
+        const TextView parteSufijo = trozo.size() > sufijo.size() ? trozo.substr(trozo.size() - sufijo.size()) : trozo;
+        const TextView valor = trozo.size() > prefijo.size()
+            ? trozo.substr(prefijo.size(), static_cast<std::size_t>(longitud_ < 0 ? 0 : longitud_))
+            : TextView();
+        if (partePrefijo != prefijo) anotar(L"El prefijo de campo no es correcto", true);
+        if (parteSufijo != sufijo) anotar(L"El sufijo de campo no es correcto", true);
+        switch (strTipoFormateo()) {
+            case ClaseFormato::Num:
+                if (!booSoloDigitos(valor)) anotar(L"Contenido Alfanumerico en un Campo numérico", true);
+                break;
+            case ClaseFormato::NumSigno:
+                if (!booNumeroConSigno(valor)) anotar(L"Contenido Erroneo en un Campo numérico con signo", false);
+                break;
+            case ClaseFormato::Dec3:
+                if (!booNumeroDecimal(valor, 3))
+                    anotar(L"Contenido Erroneo en un Campo numérico con 3 decimales", false);
+                break;
+            // Amounts in hundredths hold digits, after a sign when signed, as the other numbers.
+            case ClaseFormato::Cent:
+                if (!booSoloDigitos(valor))
+                    anotar(L"Contenido Alfanumerico en un Campo numérico con 2 decimales", true);
+                break;
+            case ClaseFormato::CentSigno:
+                if (!booNumeroConSigno(valor))
+                    anotar(L"Contenido Erroneo en un Campo numérico con signo y 2 decimales", true);
+                break;
+            case ClaseFormato::Txt: break;
+        }
+    } catch (...) {
+        reportCurrentFailure(L"Verificar Registro_Campo");
+        return false;
+    }
+    return ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Editing and reports
+
+void ClsCampo::PropiedadesGrid(Collection& lista) const {
+    step(L"Propiedades Grid", [&] {
+        const Text columnas[] = {
+            contador_ != 0 ? std::to_wstring(contador_) : Text(L"-"),
+            nombre_,
+            tipo_,
+            std::to_wstring(longitud_),
+            ciego_,
+            defineTipo_ ? L"S" : L" ",
+            descripcion_,
+            obligatorio_ ? L"S" : L" ",
+            objeto_,
+            propiedad_,
+            visor_,
+        };
+        Text fila;
+        for (const Text& c : columnas) {
+            if (&c != columnas) fila += L'\t';
+            fila += c;
+        }
+        lista.add(Variant(std::move(fila)));
+    });
+}
+
+Text ClsCampo::strLineaInforme(int32_t fila, int16_t numero) const {
+    const int32_t inicio = lngPosicionInicial(fila);
+    const int64_t fin = static_cast<int64_t>(inicio) + longitudReal_ - 1;
+    Text l;
+    l.reserve(85);
+    l += strAjustarNumero(numero, 5);
+    l += L' ';
+    l += strAjustarNumero(inicio, 5);
+    l += L' ';
+    l += strAjustarNumero(static_cast<int32_t>(fin), 5);
+    l += L' ';
+    l += strAjustarNumero(longitud_, 5);
+    l += L' ';
+    l += strAjustarNumero(contador_, 5);
+    l += L' ';
+    l += strAjustarTexto(5, tipo_, true);
+    l += strAjustarTexto(10, strValorDefecto(), true);
+    l += strAjustarTexto(40, nombre_, true);
+    return l;
+}
+
+void ClsCampo::ObtenerInforme(int32_t fila, Collection& lista, int16_t numero) const {
+    lista.add(Variant(strLineaInforme(fila, numero)));
+}
+
+void ClsCampo::copiarDefinicion(const ClsCampo& otro) {
+    nombre_ = otro.nombre_;
+    tipo_ = otro.tipo_;
+    tipoInfo_ = otro.tipoInfo_;
+    visor_ = otro.visor_;
+    longitud_ = otro.longitud_;
+    longitudReal_ = otro.longitudReal_;
+    ciego_ = otro.ciego_;
+    descripcion_ = otro.descripcion_;
+    objeto_ = otro.objeto_;
+    propiedad_ = otro.propiedad_;
+    contador_ = otro.contador_;
+    claveContador_ = otro.claveContador_;
+    defineTipo_ = otro.defineTipo_;
+    obligatorio_ = otro.obligatorio_;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Definition check and the definition file
 
 bool ClsCampo::booValidarCampo(const Collection& datos, Collection& errores) const {
@@ -873,6 +1004,108 @@ bool ClsCampo::booFicheroFormato(const Text& formato, const Text& separador, Col
         reportCurrentFailure(L"Campo");
         return false;
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Members by name, in the order of the class's contract. The typed members take views and the
+// collections themselves; by name they take texts and collection references.
+
+Maestro maestroDeTexto(const Text& tipo) {
+    if (tipo == L"MAO") return Maestro::MAO;
+    if (tipo == L"MAC") return Maestro::MAC;
+    if (tipo == L"MAP") return Maestro::MAP;
+    raise(err::InvalidCall);
+}
+
+const ClassInfo* ClsCampo::classInfo() const { return &Dispatchable<ClsCampo>::info(); }
+
+void ClsCampo::describe(Members<ClsCampo>& m) {
+    using C = ClsCampo;
+    using Ref = CollectionRef;
+    m.method(L"booAgregar_LngIni_Campos", &C::booAgregar_LngIni_Campos)
+        .method(L"lngPosicionInicial", &C::lngPosicionInicial)
+        .method(L"lngPosicionFinal", &C::lngPosicionFinal)
+        .method(L"booObligatorio", &C::booObligatorio)
+        .method(L"booDefineTipo", &C::booDefineTipo)
+        .function(L"PropiedadesGrid", [](C& c, Ref lista) { c.PropiedadesGrid(coleccion(lista)); })
+        .function(L"ObtenerListaTipos", [](C&, Ref datos) { ObtenerListaTipos(coleccion(datos)); })
+        .function(L"booValidarCampo",
+                  [](C& c, Ref datos, Ref errores) { return c.booValidarCampo(coleccion(datos), coleccion(errores)); })
+        .method(L"strTipoObjeto", &C::strTipoObjeto)
+        .method(L"strNombreCampo", &C::strNombreCampo)
+        .method(L"strTipoCampo", &C::strTipoCampo)
+        .method(L"strTipoVisor", &C::strTipoVisor)
+        .method(L"intLongCampo", &C::intLongCampo)
+        .method(L"lngLongRealCampo", &C::lngLongRealCampo)
+        .method(L"strCampoCiego", &C::strCampoCiego)
+        .method(L"strCampoDescripcion", &C::strCampoDescripcion)
+        .method(L"strObjeto", &C::strObjeto)
+        .method(L"strPropiedad", &C::strPropiedad)
+        .method(L"lngContador", &C::lngContador)
+        .function(L"booLstbox_Maestro",
+                  [](C& c, Ref maestro, Ref lista, Text& ultimo) {
+                      return c.booLstbox_Maestro(coleccion(maestro), coleccion(lista), ultimo);
+                  })
+        .function(L"booCargar_Maestro",
+                  [](C& c, const Text& registro, int16_t fila, Ref maestro, const Text& tipo) {
+                      Maestro t = Maestro::MAO;
+                      if (!step(L"Carga Maestro", [&] { t = maestroDeTexto(tipo); })) return false;
+                      return c.booCargar_Maestro(registro, fila, coleccion(maestro), t);
+                  })
+        .function(L"strValorFichero_PorObjetoyPropiedad",
+                  [](C& c, Ref datos) {
+                      Generacion g;
+                      Text r;
+                      c.strValorFichero_PorObjetoyPropiedad(coleccion(datos), g, r);
+                      return r;
+                  })
+        .function(L"strValorFichero_PorContador",
+                  [](C& c, Ref datos) {
+                      Generacion g;
+                      Text r;
+                      c.strValorFichero_PorContador(coleccion(datos), g, r);
+                      return r;
+                  })
+        .function(L"strValorFichero_Col",
+                  [](C& c, Ref datos, int16_t posicion) {
+                      Generacion g;
+                      Text r;
+                      c.strValorFichero_Col(coleccion(datos), posicion, g, r);
+                      return r;
+                  })
+        .function(L"strValorFichero_PorNombre",
+                  [](C& c, Ref fila) {
+                      Generacion g;
+                      Text r;
+                      c.strValorFichero_PorNombre(coleccion(fila), g, r);
+                      return r;
+                  })
+        .function(L"AsignarPropiedades",
+                  [](C& c, Ref datos, bool porClave) { return c.AsignarPropiedades(coleccion(datos), porClave); })
+        .function(
+            L"ObtenerDatosCampo",
+            [](C& c, int16_t numero, int32_t fila, Ref lista) { c.ObtenerDatosCampo(numero, fila, coleccion(lista)); })
+        .function(
+            L"ObtenerInforme",
+            [](C& c, int32_t fila, Ref lista, int16_t numero) { c.ObtenerInforme(fila, coleccion(lista), numero); })
+        .function(L"booLlenarColeccion",
+                  [](C& c, const Text& registro, int16_t fila, Ref datos) {
+                      return c.booLlenarColeccion(registro, fila, coleccion(datos));
+                  })
+        .function(L"booFTO_CamposValoresCOL",
+                  [](C& c, const Text& registro, int16_t fila, Ref datos) {
+                      return c.booFTO_CamposValoresCOL(registro, fila, coleccion(datos));
+                  })
+        .function(L"booVerificarRegistro",
+                  [](C& c, const Text& registro, int32_t fila, Ref errores) {
+                      return c.booVerificarRegistro(registro, fila, coleccion(errores));
+                  })
+        .function(L"StrExtraerValor",
+                  [](C& c, const Text& registro, int16_t fila) { return c.StrExtraerValor(registro, fila); })
+        .method(L"BooAsignarValor", &C::BooAsignarValor)
+        .function(L"booFicheroFormato", [](C& c, const Text& formato, const Text& separador, Ref lineas) {
+            return c.booFicheroFormato(formato, separador, coleccion(lineas));
+        });
 }
 
 }  // namespace qm::layouts

@@ -32,6 +32,8 @@ ClaseFormato claseDeTipo(TextView nombre) noexcept;
 
 // The shapes a record is taken apart into by fields.
 enum class Maestro : uint8_t { MAO, MAC, MAP };
+// The shape named "MAO", "MAC" or "MAP" (as by-name callers give it); 5 for another text.
+Maestro maestroDeTexto(const Text& tipo);
 
 // What building one record learns of its fields: false once a value was rejected or a
 // mandatory field had none, so the record is not handed out.
@@ -41,6 +43,11 @@ struct Generacion {
 
 class ClsCampo : public ElementoFormato {
 public:
+    static constexpr const wchar_t* kClassName = L"ClsCampo";
+    static void describe(Members<ClsCampo>& m);
+    const ClassInfo* classInfo() const override;
+    Text typeName() const override { return kClassName; }
+
     bool esTabla() const noexcept override { return false; }
 
     // --- Definition ---------------------------------------------------------------------
@@ -67,7 +74,7 @@ public:
     // The definition as a keyed list ("CPO_CON" ... "CPO_OBJ"), as the writer checks it.
     void CargarColPropiedades(Collection& lista) const;
     // True unless the field is mandatory and the value is exactly "".
-    bool booObligatorioCumplido(const Text& valor) const noexcept { return !(obligatorio_ && valor.empty()); }
+    bool booObligatorioCumplido(TextView valor) const noexcept { return !(obligatorio_ && valor.empty()); }
     // Appends items 2 to 13 of a definition row for the given number and table row.
     void ObtenerDatosCampo(int16_t numero, int32_t fila, Collection& lista) const;
     static void ObtenerListaTipos(Collection& datos);
@@ -123,6 +130,20 @@ public:
     void strValorFichero_PorContador(const Collection& datos, Generacion& g, Text& registro) const;
     void strValorFichero_Col(const Collection& datos, int32_t posicion, Generacion& g, Text& registro) const;
     void strValorFichero_PorNombre(const Collection& fila, Generacion& g, Text& registro) const;
+
+    // --- Record verification -----------------------------------------------------------------
+    // Tests the field's slice for the row (0 outside tables): present when mandatory, prefix and
+    // suffix of its type, characters of its class. Appends one text per fault; true when none.
+    bool booVerificarRegistro(TextView registro, int32_t fila, Collection& errores) const;
+
+    // --- Editing and reports ------------------------------------------------------------------
+    // Appends the field's grid row: eleven columns separated by TAB.
+    void PropiedadesGrid(Collection& lista) const;
+    // The report line of the field for a table row (0 outside tables) and a field number.
+    Text strLineaInforme(int32_t fila, int16_t numero) const;
+    void ObtenerInforme(int32_t fila, Collection& lista, int16_t numero) const;
+    // Takes every member of another field's definition (not its place in the record).
+    void copiarDefinicion(const ClsCampo& otro);
 
     // --- Definition check and the definition file ------------------------------------------
     bool booValidarCampo(const Collection& datos, Collection& errores) const;

@@ -6,6 +6,7 @@
 #include "common/text.h"
 #include "platform/automation/convert.h"
 #include "platform/system/files.h"
+#include "platform/ui/printer.h"
 
 namespace qm::layouts {
 
@@ -16,6 +17,8 @@ constexpr int kInfo = ui::mb::Information;
 Text texto(const Variant& v) { return v.isText() ? v.text() : CStr(v); }
 
 Text noCargada(const Text& tabla) { return L"La tabla" + tabla + L"no ha sido cargado correctamente"; }
+
+const wchar_t* const kNoPertenece = L"El registro no pertenece a ninguno de los formatos posibles.";
 
 }  // namespace
 
@@ -30,6 +33,11 @@ void clsProcesadorFicheros::describe(Members<clsProcesadorFicheros>& m) {
         .method(L"strLNG_FIC", &P::strLNG_FIC)
         .method(L"strBOO_FIC_SN", &P::strBOO_FIC_SN)
         .method(L"strBOO_FIC_X", &P::strBOO_FIC_X)
+        .method(L"booFormat_Con_Sin_Tabla", &P::booFormat_Con_Sin_Tabla)
+        .method(L"booGridCampos_Formato", &P::booGridCampos_Formato)
+        .method(L"ResumenFormatos", &P::ResumenFormatos)
+        .method(L"InsertarCampoVacio", &P::InsertarCampoVacio)
+        .method(L"booABM_Campo", &P::booABM_Campo)
         .method(L"booFormatos_Cargar", &P::booFormatos_Cargar)
         .method(L"booTratarFicheroFor", &P::booTratarFicheroFor)
         .method(L"booFicheroFor_GuardarCambios", &P::booFicheroFor_GuardarCambios)
@@ -47,6 +55,8 @@ void clsProcesadorFicheros::describe(Members<clsProcesadorFicheros>& m) {
         .method(L"booFTO_MAO", &P::booFTO_MAO)
         .method(L"booFTO_MAC", &P::booFTO_MAC)
         .method(L"booFTO_MAP", &P::booFTO_MAP)
+        .method(L"booVerificarRegistro", &P::booVerificarRegistro)
+        .method(L"booVerificarRegistro_Extendida", &P::booVerificarRegistro_Extendida)
         .method(L"strFTO_ExtraerCampo", &P::strFTO_ExtraerCampo, {sinFormato})
         .method(L"booFTO_AsignarValor", &P::booFTO_AsignarValor)
         .method(L"lngNumFilasTabla", &P::lngNumFilasTabla)
@@ -54,12 +64,19 @@ void clsProcesadorFicheros::describe(Members<clsProcesadorFicheros>& m) {
         .method(L"booFTO_ExtraerCampo", &P::booFTO_ExtraerCampo)
         .method(L"curFTO_ExtraerCampo", &P::curFTO_ExtraerCampo)
         .method(L"curFTO_ExtraerCampoDecimal", &P::curFTO_ExtraerCampoDecimal)
+        .method(L"booFTO_Validar", &P::booFTO_Validar)
+        .method(L"booFTO_Validar_Extendida", &P::booFTO_Validar_Extendida)
+        .method(L"booFTO_VerificarRegistro", &P::booFTO_VerificarRegistro)
         .method(L"strGenerarRegistro", &P::strGenerarRegistro)
         .method(L"strMAO_FTO", &P::strMAO_FTO)
         .method(L"strMAC_FTO", &P::strMAC_FTO)
         .method(L"strCOL_FTO", &P::strCOL_FTO)
         .method(L"booDescomponerRegistro", &P::booDescomponerRegistro)
         .method(L"booFSP_COL", &P::booFSP_COL)
+        .method(L"booFormato_A_Impresora", &P::booFormato_A_Impresora)
+        .method(L"booFormato_A_Fichero", &P::booFormato_A_Fichero)
+        .method(L"booGenerarImpreso", &P::booGenerarImpreso)
+        .method(L"booCOL_IMP", &P::booCOL_IMP)
         .method(L"booGenerarFichero", &P::booGenerarFichero)
         .method(L"booCOL_FTX", &P::booCOL_FTX)
         .method(L"ListaTiposDeCampo", &P::ListaTiposDeCampo)
@@ -83,6 +100,10 @@ const ClsFormato* clsProcesadorFicheros::formato(const Text& nombre) const {
 
 const ClsFormato& clsProcesadorFicheros::formatoExistente(const Text& nombre) const {
     return static_cast<const ClsFormato&>(*formatos_->at(nombre).object());
+}
+
+ClsFormato& clsProcesadorFicheros::formatoExistente(const Text& nombre) {
+    return static_cast<ClsFormato&>(*formatos_->at(nombre).object());
 }
 
 ClsFormato& clsProcesadorFicheros::ultimoFormato() {
@@ -782,6 +803,207 @@ Text clsProcesadorFicheros::strGenerarRegistro(const Text& p_strRegistro, Collec
     try {
         return strMAC_FTO(p_strRegistro, std::move(p_Datos));
     } catch (...) { return Text(); }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Record verification
+
+bool clsProcesadorFicheros::booFTO_Validar_Extendida(const Text& p_strRegistro, CollectionRef p_Errores,
+                                                     Text& p_strFormato) {
+    p_strFormato.clear();
+    try {
+        Collection& errores = coleccion(p_Errores);
+        const ClsFormato* f = identificar(p_strRegistro);
+        if (!f) {
+            errores.add(Variant(kNoPertenece));
+            return false;
+        }
+        p_strFormato = f->strNombre();
+        return f->booVerificarRegistro(p_strRegistro, errores);
+    } catch (...) {
+        reportCurrentFailure(L"FTO_Validar");
+        return false;
+    }
+}
+
+bool clsProcesadorFicheros::booFTO_Validar(const Text& p_strRegistro, CollectionRef p_Errores) {
+    try {
+        Text descartado;
+        return booFTO_Validar_Extendida(p_strRegistro, std::move(p_Errores), descartado);
+    } catch (...) {
+        reportCurrentFailure(L"FTO_Validar");
+        return false;
+    }
+}
+
+bool clsProcesadorFicheros::booVerificarRegistro(const Text& p_strRegistro, CollectionRef p_Errores) {
+    try {
+        return booFTO_Validar(p_strRegistro, std::move(p_Errores));
+    } catch (...) { return false; }
+}
+
+bool clsProcesadorFicheros::booVerificarRegistro_Extendida(const Text& p_strRegistro, CollectionRef p_Errores,
+                                                           Text& p_strFormato) {
+    try {
+        p_strFormato.clear();
+        return booFTO_Validar_Extendida(p_strRegistro, std::move(p_Errores), p_strFormato);
+    } catch (...) { return false; }
+}
+
+bool clsProcesadorFicheros::booFTO_VerificarRegistro(const Text& p_strRegistro, CollectionRef p_Errores,
+                                                     const Text& p_strFormato) {
+    try {
+        Collection& errores = coleccion(p_Errores);
+        const ClsFormato* f = nullptr;
+        step(L"FTO_VerificarRegistro", [&] { f = &formatoExistente(p_strFormato); });
+        const bool ok = f && f->booVerificarRegistro(p_strRegistro, errores);
+        if (!ok) errores.add(Variant(kNoPertenece));
+        return ok;
+    } catch (...) {
+        reportCurrentFailure(L"FTO_VerificarRegistro");
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout editing
+
+ClsFormato* clsProcesadorFicheros::formatoDeEdicion(const Text& nombre, const wchar_t* titulo) {
+    ClsFormato* f = nullptr;
+    if (step(titulo, [&] { f = &formatoExistente(nombre); })) return f;
+    box(L"No se encuentra el formato '" + nombre + L"'", ui::mb::OKOnly);
+    return nullptr;
+}
+
+bool clsProcesadorFicheros::booFormat_Con_Sin_Tabla(CollectionRef p_Datos) {
+    try {
+        Collection& d = coleccion(p_Datos);
+        vaciar(d);
+        bool ok = true;
+        for (const Variant& v : *formatos_)
+            if (!static_cast<const ClsFormato&>(objeto(v)).booExiste_Si_No_Tabla(d)) ok = false;
+        return ok;
+    } catch (...) {
+        reportCurrentFailure(L"Formatos");
+        return false;
+    }
+}
+
+bool clsProcesadorFicheros::booGridCampos_Formato(const Text& p_strFormato, CollectionRef p_Lista) {
+    try {
+        return formatoExistente(p_strFormato).booGridCampos(coleccion(p_Lista));
+    } catch (...) {
+        reportCurrentFailure(L"Grid Campos");
+        return false;
+    }
+}
+
+void clsProcesadorFicheros::ResumenFormatos(CollectionRef p_Lista) {
+    quietStep([&] {
+        Collection& l = coleccion(p_Lista);
+        vaciar(l);
+        for (const Variant& v : *formatos_) static_cast<const ClsFormato&>(objeto(v)).booGridCampos(l);
+    });
+}
+
+void clsProcesadorFicheros::InsertarCampoVacio(const Text& p_strFormato, const Text& p_strCampo) {
+    if (ClsFormato* f = formatoDeEdicion(p_strFormato, L"Insertar Campo Vacio")) f->AgregarCampoVacio(p_strCampo);
+}
+
+bool clsProcesadorFicheros::booABM_Campo(const Text& p_strFormato, const Text& p_strCampo, CollectionRef p_Datos,
+                                         bool p_booBorrar) {
+    ClsFormato* f = formatoDeEdicion(p_strFormato, L"ABM Campo");
+    if (!f) return false;
+    try {
+        if (p_booBorrar) return f->booBorrarCampo(p_strCampo);
+        const Collection& datos = coleccion(p_Datos);
+        if (!p_strCampo.empty()) return f->booModificarCampo(p_strCampo, datos);
+        return f->agregarCampoEditado(datos, nullptr, L"Agregar Campo");
+    } catch (...) {
+        reportCurrentFailure(L"ABM Campo");
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout reports
+
+bool clsProcesadorFicheros::booInformeFormatos(const Text& nombre, Collection& lineas) const {
+    try {
+        const Text buscado = toUpper(trimBlanks(nombre));
+        vaciar(lineas);
+        bool ok = true;
+        for (const Variant& v : *formatos_) {
+            const auto& f = static_cast<const ClsFormato&>(objeto(v));
+            if ((buscado.empty() || buscado == toUpper(trimBlanks(f.strNombre()))) && !f.ObtenerInforme(lineas))
+                ok = false;
+        }
+        return ok;
+    } catch (...) {
+        reportCurrentFailure(L"Obtener informe");
+        return false;
+    }
+}
+
+bool clsProcesadorFicheros::booFormato_A_Impresora(const Text& p_strFormato) {
+    try {
+        if (!p_strFormato.empty()) {
+            auto lineas = Collection::create();
+            if (!booInformeFormatos(p_strFormato, *lineas)) return false;
+            return booGenerarImpreso(lineas, true);
+        }
+        // Each layout is a print document of its own.
+        std::vector<Text> nombres;
+        for (const Variant& v : *formatos_) nombres.push_back(static_cast<const ClsFormato&>(objeto(v)).strNombre());
+        bool ok = true;
+        for (const Text& n : nombres)
+            if (!booFormato_A_Impresora(n)) ok = false;
+        return ok;
+    } catch (...) {
+        reportCurrentFailure(L"Impresión de Formatos");
+        return false;
+    }
+}
+
+bool clsProcesadorFicheros::booFormato_A_Fichero(const Text& p_strFormato, const Text& p_strFichero) {
+    try {
+        auto lineas = Collection::create();
+        if (!booInformeFormatos(p_strFormato, *lineas)) return false;
+        return booGenerarFichero(p_strFichero, lineas);
+    } catch (...) {
+        reportCurrentFailure(L"Fichero de Formatos");
+        return false;
+    }
+}
+
+bool clsProcesadorFicheros::booGenerarImpreso(CollectionRef p_Datos, bool p_booFinalizarImpreso) {
+    try {
+        return booCOL_IMP(std::move(p_Datos), p_booFinalizarImpreso);
+    } catch (...) { return false; }
+}
+
+bool clsProcesadorFicheros::booCOL_IMP(CollectionRef p_Datos, bool p_booFinalizarImpreso) {
+    bool ok = true;
+    try {
+        const Collection& d = coleccion(p_Datos);
+        // Without a printer no line can print: one box, not one per line.
+        ui::Printer& impresora = ui::currentPrinter();
+        for (const Variant& v : d) {
+            try {
+                impresora.setFontName(L"Courier New");
+                impresora.setFontSize(8);
+                impresora.Print(texto(v));
+            } catch (...) {
+                reportCurrentFailure(L"COL_IMP");
+                ok = false;
+            }
+        }
+        if (p_booFinalizarImpreso) impresora.EndDoc();
+    } catch (...) {
+        reportCurrentFailure(L"COL_IMP");
+        ok = false;
+    }
+    return ok;
 }
 
 }  // namespace qm::layouts

@@ -32,6 +32,12 @@ public:
     Text strBOO_FIC_SN(bool p_booValor);
     Text strBOO_FIC_X(bool p_booValor);
 
+    bool booFormat_Con_Sin_Tabla(CollectionRef p_Datos);
+    bool booGridCampos_Formato(const Text& p_strFormato, CollectionRef p_Lista);
+    void ResumenFormatos(CollectionRef p_Lista);
+    void InsertarCampoVacio(const Text& p_strFormato, const Text& p_strCampo);
+    bool booABM_Campo(const Text& p_strFormato, const Text& p_strCampo, CollectionRef p_Datos, bool p_booBorrar);
+
     bool booFormatos_Cargar(const Text& p_strFichero);
     bool booTratarFicheroFor(const Text& p_strFichero);
     bool booFicheroFor_GuardarCambios();
@@ -50,6 +56,8 @@ public:
     bool booFTO_MAO(const Text& p_strRegistro, CollectionRef p_Datos, Text& p_strFormato);
     bool booFTO_MAC(const Text& p_strRegistro, CollectionRef p_Datos, Text& p_strFormato);
     bool booFTO_MAP(const Text& p_strRegistro, CollectionRef p_Datos);
+    bool booVerificarRegistro(const Text& p_strRegistro, CollectionRef p_Errores);
+    bool booVerificarRegistro_Extendida(const Text& p_strRegistro, CollectionRef p_Errores, Text& p_strFormato);
 
     Text strFTO_ExtraerCampo(const Text& p_strRegistro, const Text& p_strNombre, const Text& p_strTabla,
                              int16_t p_intNumFila, Text& p_strFormato);
@@ -64,6 +72,9 @@ public:
                                  int16_t p_intNumFila, Currency p_booImporte);
     Currency curFTO_ExtraerCampoDecimal(const Text& p_strRegistro, const Text& p_strNombre, const Text& p_strTabla,
                                         int16_t p_intNumFila);
+    bool booFTO_Validar(const Text& p_strRegistro, CollectionRef p_Errores);
+    bool booFTO_Validar_Extendida(const Text& p_strRegistro, CollectionRef p_Errores, Text& p_strFormato);
+    bool booFTO_VerificarRegistro(const Text& p_strRegistro, CollectionRef p_Errores, const Text& p_strFormato);
 
     Text strGenerarRegistro(const Text& p_strRegistro, CollectionRef p_Datos);
     Text strMAO_FTO(const Text& p_strTipo, CollectionRef p_Datos);
@@ -73,6 +84,10 @@ public:
     bool booDescomponerRegistro(const Text& p_strRegistro, CollectionRef p_Datos, const Text& p_strSeparador,
                                 int16_t p_intCampos);
     bool booFSP_COL(const Text& p_strRegistro, CollectionRef p_Datos, const Text& p_strSeparador, int16_t p_intCampos);
+    bool booFormato_A_Impresora(const Text& p_strFormato);
+    bool booFormato_A_Fichero(const Text& p_strFormato, const Text& p_strFichero);
+    bool booGenerarImpreso(CollectionRef p_Datos, bool p_booFinalizarImpreso);
+    bool booCOL_IMP(CollectionRef p_Datos, bool p_booFinalizarImpreso);
     bool booGenerarFichero(const Text& p_strFichero, CollectionRef p_Datos);
     bool booCOL_FTX(const Text& p_strFichero, CollectionRef p_Datos);
     void ListaTiposDeCampo(CollectionRef p_Col);
@@ -84,7 +99,14 @@ private:
     const ClsFormato* identificar(TextView registro) const;
     // The layout of that name; raises 5 when it is not loaded.
     const ClsFormato& formatoExistente(const Text& nombre) const;
+    ClsFormato& formatoExistente(const Text& nombre);
     ClsFormato& ultimoFormato();
+    // Empties the list, then adds the report lines of the layout of that name (blanks and case
+    // aside), or of every layout for "".
+    bool booInformeFormatos(const Text& nombre, Collection& lineas) const;
+    // The layout of an edit; when it is not loaded, the failure under `titulo` and then the
+    // plain not-found box, and nullptr.
+    ClsFormato* formatoDeEdicion(const Text& nombre, const wchar_t* titulo);
     bool cargarLineas(const std::vector<Text>& lineas);
     Text generar(const Text& tipo, const CollectionRef& datos, Entrada entrada, const wchar_t* titulo);
 

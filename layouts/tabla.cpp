@@ -180,6 +180,35 @@ Text clsTabla::strValorFichero(const Collection& datos, Generacion& g) const {
     return r;
 }
 
+bool clsTabla::booVerificarRegistro(TextView registro, Collection& errores) const {
+    bool ok = true;
+    try {
+        for (int32_t r = 1; r <= filas_; ++r)
+            for (const Variant& v : *campos_)
+                if (!static_cast<const ClsCampo&>(objeto(v)).booVerificarRegistro(registro, r, errores)) ok = false;
+    } catch (...) {
+        reportCurrentFailure(L"Verificar Registro");
+        ok = false;
+    }
+    return ok;
+}
+
+bool clsTabla::ObtenerInforme(Collection& lista, int16_t& numero) const {
+    try {
+        for (int32_t r = 1; r <= filas_; ++r) {
+            for (const Variant& v : *campos_) {
+                if (numero == std::numeric_limits<int16_t>::max()) raise(err::Overflow);
+                ++numero;
+                static_cast<const ClsCampo&>(objeto(v)).ObtenerInforme(r, lista, numero);
+            }
+        }
+        return true;
+    } catch (...) {
+        reportCurrentFailure(L"Obtener Informe");
+        return false;
+    }
+}
+
 void clsTabla::ObtenerDatosTabla(Collection& lista, int16_t& contador, const Text& formato) const {
     for (int32_t r = 1; r <= filas_; ++r) {
         for (const Variant& v : *campos_) {
@@ -231,6 +260,69 @@ bool clsTabla::booFicheroFormato(const Text& formato, const Text& separador, Col
         reportCurrentFailure(L"Fichero Formato");
         return false;
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Members by name, in the order of the class's contract.
+
+const ClassInfo* clsTabla::classInfo() const { return &Dispatchable<clsTabla>::info(); }
+
+void clsTabla::describe(Members<clsTabla>& m) {
+    using T = clsTabla;
+    using Ref = CollectionRef;
+    m.field(L"intCamposEsperados", &T::intCamposEsperados)
+        .property(L"strNombre", static_cast<const Text& (T::*)() const noexcept>(&T::strNombre),
+                  static_cast<void (T::*)(const Text&)>(&T::strNombre))
+        .method(L"lngCampos", &T::lngCampos)
+        .method(L"lngFilas", static_cast<int32_t (T::*)() const noexcept>(&T::lngFilas))
+        .method(L"intCampos", &T::intCampos)
+        .method(L"strTipoObjeto", &T::strTipoObjeto)
+        .method(L"lngLongitudFila", &T::lngLongitudFila)
+        .function(L"lngLongRealTabla",
+                  [](T& t) {
+                      const int64_t l = t.lngLongRealTabla();
+                      if (l > std::numeric_limits<int32_t>::max()) raise(err::Overflow);
+                      return static_cast<int32_t>(l);
+                  })
+        .method(L"lngLongitudCampo", &T::lngLongitudCampo)
+        .function(L"AsignarPropiedades", [](T& t, Ref datos) { return t.AsignarPropiedades(coleccion(datos)); })
+        .function(L"AgregarCampo",
+                  [](T& t, Ref datos, bool porClave) { return t.AgregarCampo(coleccion(datos), porClave); })
+        .method(L"booAgregar_LngIni_Campos", &T::booAgregar_LngIni_Campos)
+        .function(
+            L"booObtenerValorCampo",
+            [](T& t, const Text& registro, Ref datos) { return t.booObtenerValorCampo(registro, coleccion(datos)); })
+        .function(
+            L"booFTO_CamposValoresCOL",
+            [](T& t, const Text& registro, Ref datos) { return t.booFTO_CamposValoresCOL(registro, coleccion(datos)); })
+        .function(L"booCargar_Maestro",
+                  [](T& t, const Text& registro, Ref maestro, const Text& tipo) {
+                      // Only an MAO holds tables.
+                      if (tipo != L"MAO") return true;
+                      return t.booCargar_Maestro(registro, coleccion(maestro));
+                  })
+        .function(L"booLstbox_Maestro",
+                  [](T& t, Ref maestro, Ref lista, Text& ultimo) {
+                      return t.booLstbox_Maestro(coleccion(maestro), coleccion(lista), ultimo);
+                  })
+        .function(L"strValorFichero",
+                  [](T& t, Ref datos, const Text&) {
+                      Generacion g;
+                      return t.strValorFichero(coleccion(datos), g);
+                  })
+        .function(L"booVerificarRegistro",
+                  [](T& t, const Text& registro, int16_t, Ref errores) {
+                      return t.booVerificarRegistro(registro, coleccion(errores));
+                  })
+        .function(L"ObtenerInforme",
+                  [](T& t, Ref lista, int16_t& numero) { t.ObtenerInforme(coleccion(lista), numero); })
+        .function(L"ObtenerDatosTabla",
+                  [](T& t, Ref lista, int16_t& contador, const Text& formato) {
+                      t.ObtenerDatosTabla(coleccion(lista), contador, formato);
+                  })
+        .function(L"booFicheroFormato", [](T& t, const Text& formato, const Text& separador, Ref lineas) {
+            return t.booFicheroFormato(formato, separador, coleccion(lineas));
+        });
 }
 
 }  // namespace qm::layouts

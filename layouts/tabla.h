@@ -12,6 +12,11 @@ public:
     // The most rows a table may have: rows are numbered with 16-bit integers.
     static constexpr int32_t kMaxFilas = 32767;
 
+    static constexpr const wchar_t* kClassName = L"clsTabla";
+    static void describe(Members<clsTabla>& m);
+    const ClassInfo* classInfo() const override;
+    Text typeName() const override { return kClassName; }
+
     clsTabla() : campos_(Collection::create()) {}
     bool esTabla() const noexcept override { return true; }
 
@@ -48,6 +53,12 @@ public:
     bool booLstbox_Maestro(Collection& maestro, Collection& lista, Text& ultimoObjeto) const;
 
     Text strValorFichero(const Collection& datos, Generacion& g) const;
+
+    // Verifies every field in every row; true when all passed.
+    bool booVerificarRegistro(TextView registro, Collection& errores) const;
+    // Adds one report line per row and field, raising the running field number before each.
+    // False after a failure (reported), which ends the table's lines.
+    bool ObtenerInforme(Collection& lista, int16_t& numero) const;
 
     void ObtenerDatosTabla(Collection& lista, int16_t& contador, const Text& formato) const;
     Text strCadenaFormato(const Text& formato, const Text& separador) const;
