@@ -65,6 +65,59 @@ std::vector<Text> filas(clsProcesadorFicheros& p) {
     return r;
 }
 
+// A field definition by key whose values follow from `h`; the length suits every type.
+CollectionRef definicion(const Text& nombre, uint64_t h) {
+    auto d = Collection::create();
+    const Text contador = h % 2 ? Text(L"-") : std::to_wstring(h % 1000);
+    const Text tipo(kTiposCampo[h % std::size(kTiposCampo)].nombre);
+    for (auto [k, v] : {std::pair<const wchar_t*, Text>{L"CPO_CON", contador},
+                        {L"CPO_NOM", nombre},
+                        {L"CPO_TIP", tipo},
+                        {L"CPO_LON", std::to_wstring(6 + h % 5)},
+                        {L"CPO_CIE", L""},
+                        {L"CPO_DEF", L""},
+                        {L"CPO_DES", L"Editado"},
+                        {L"CPO_OBL", h % 3 ? L"N" : L"S"},
+                        {L"CPO_OBJ", L""},
+                        {L"CPO_PRO", L""},
+                        {L"CPO_VIS", L""}})
+        d->add(Variant(v), k);
+    return d;
+}
+
+// One edit of a loaded layout, chosen by the bytes: a field put in a placeholder's place, a field
+// changed in place or renamed, an item removed, or a field added at the end.
+void editar(clsProcesadorFicheros& p, const uint8_t* data, std::size_t size) {
+    uint64_t h = 1469598103934665603ull;
+    for (std::size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 1099511628211ull;
+    if (p.colFormatos().empty()) return;
+    const auto& f = static_cast<const ClsFormato&>(
+        objeto(p.colFormatos().at(1 + static_cast<int32_t>(h % 251) % p.colFormatos().Count())));
+    const Text formato = f.strNombre();
+    const Collection& items = f.colCamposFormato();
+    const Text item = items.empty() ? Text() : items.keyAt(1 + static_cast<int32_t>((h >> 8) % 509) % items.Count());
+    const Text nuevo = L"E" + std::to_wstring((h >> 16) % 100);
+    const uint64_t valores = h >> 24;
+    switch ((h >> 4) % 5) {
+        case 0:
+            p.InsertarCampoVacio(formato, item);
+            p.booABM_Campo(formato, L"CPO_KKK", definicion(nuevo, valores), false);
+            break;
+        case 1: p.booABM_Campo(formato, item, definicion(item, valores), false); break;
+        case 2: p.booABM_Campo(formato, item, definicion(nuevo, valores), false); break;
+        case 3: p.booABM_Campo(formato, item, nullptr, true); break;
+        default: p.booABM_Campo(formato, L"", definicion(nuevo, valores), false); break;
+    }
+}
+
+// Layouts that hold items (a layout without any is not written back).
+int32_t conItems(const clsProcesadorFicheros& p) {
+    int32_t n = 0;
+    for (const Variant& v : p.colFormatos())
+        if (!static_cast<const ClsFormato&>(objeto(v)).colCamposFormato().empty()) ++n;
+    return n;
+}
+
 }  // namespace
 
 bool cargarFormatos(const uint8_t* data, std::size_t size) {
@@ -78,6 +131,7 @@ bool cargarFormatos(const uint8_t* data, std::size_t size) {
     }
     clsProcesadorFicheros p;
     if (!p.booFormatos_Cargar(origen)) return true;
+    editar(p, data, size);
     if (!p.booFormatos_Guardar(copia)) return true;
     clsProcesadorFicheros q;
     if (!q.booFormatos_Cargar(copia)) return false;
@@ -91,7 +145,7 @@ bool cargarFormatos(const uint8_t* data, std::size_t size) {
                 : 1;
         }
     }
-    if (numero > 5000) return q.colFormatos().Count() == p.colFormatos().Count();
+    if (numero > 5000) return conItems(q) == conItems(p);
     return filas(p) == filas(q);
 }
 

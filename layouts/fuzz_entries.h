@@ -6,8 +6,9 @@
 
 namespace qm::layouts::fuzz {
 
-// Loads the bytes as a layout definition file. When they load and the layouts save, the saved
-// file must load again into the same definition rows; false when it does not.
+// Loads the bytes as a layout definition file and applies one edit the bytes choose. When the
+// layouts then save, the saved file must load again into the same definition rows (positions
+// included); false when it does not.
 bool cargarFormatos(const uint8_t* data, std::size_t size);
 
 // Takes the bytes (Windows-1252) apart as a record of the fixture layouts in every shape, reads
