@@ -192,15 +192,14 @@ Text ClsCampo::strValorDefecto() const {
 }
 
 Text ClsCampo::strFormatearValorFichero(const Text& valor, bool* aceptado) const {
-    Text r;
-    anexarValorFichero(r, valor, aceptado);
+    Text r, parte;
+    anexarValorFichero(r, valor, aceptado, parte);
     return r;
 }
 
-void ClsCampo::anexarValorFichero(Text& destino, const Text& valor, bool* aceptado) const {
-    // Records are built field after field: the value part is formatted in a buffer that keeps
-    // its room from one field to the next.
-    thread_local Text parte;
+void ClsCampo::anexarValorFichero(Text& destino, const Text& valor, bool* aceptado, Text& parte) const {
+    // No thread-local buffer here: a library loaded at run time must not keep thread-local state
+    // (the sanitizers' leak check misreads such blocks at exit), so the caller lends the room.
     parte.clear();
     Text limpio;
     bool conControles = false;
@@ -696,7 +695,7 @@ void ClsCampo::cerrarValor(const Text& valor, const Text* noEncontrado, Generaci
 
 void ClsCampo::cerrarSinComprobar(const Text& valor, Generacion& g, Text& registro) const {
     bool aceptado = true;
-    anexarValorFichero(registro, valor, &aceptado);
+    anexarValorFichero(registro, valor, &aceptado, g.parte);
     if (!aceptado) g.correcto = false;
 }
 

@@ -39,6 +39,9 @@ Maestro maestroDeTexto(const Text& tipo);
 // mandatory field had none, so the record is not handed out.
 struct Generacion {
     bool correcto = true;
+    // The value part of the field being formatted, kept from one field to the next so it keeps
+    // its room.
+    Text parte;
 };
 
 class ClsCampo : public ElementoFormato {
@@ -90,8 +93,8 @@ public:
     // The field text, prefix and suffix included. `aceptado`, when given, is cleared when the
     // type rejected the value (the field then holds the formatter's preset).
     Text strFormatearValorFichero(const Text& valor, bool* aceptado = nullptr) const;
-    // The same, appended to `destino`.
-    void anexarValorFichero(Text& destino, const Text& valor, bool* aceptado = nullptr) const;
+    // The same, appended to `destino`; `parte` is the room the value part is formatted in.
+    void anexarValorFichero(Text& destino, const Text& valor, bool* aceptado, Text& parte) const;
     bool booFormatearValorTexto(const Text& valor, Text& resultado) const;
     bool booFormatearValorNumerico(const Text& valor, bool conSigno, Text& resultado) const;
     bool booFormatearValorDecimal(const Text& valor, int16_t decimales, Text& resultado, bool conSigno,

@@ -52,6 +52,17 @@ std::vector<std::string> searchFolders() {
 }
 
 // Loads libQM47_<name>.so and runs its registration entry point.
+//
+// A loaded library is never closed (no dlclose, not even at exit). Its code outlives any moment
+// the registry could choose: the factories registered here, objects it created that a host or
+// another library still holds, and their virtual tables all point into it. Closing it at exit
+// would also run before the leak check of a sanitizer build, which then could neither read the
+// library's globals (reporting what they hold as leaked) nor name its frames. The process's end
+// unloads it.
+//
+// A deliverable keeps no thread-local variables: those of a library loaded at run time live in
+// blocks allocated apart from the thread's own, which the sanitizers' leak check can misread at
+// exit (a crash in its tracer after every test passed). The libraries test guards this.
 bool loadLibrary(const Text& library) {
     std::string file = "lib" + codepage::toUtf8(library) + ".so";
     void* handle = nullptr;
