@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "layouts/procesador_ficheros.h"
+#include "platform/platform.h"
 #include "platform/system/files.h"
 #include "platform/ui/desktop.h"
 
@@ -45,9 +46,11 @@ struct Entorno {
     std::vector<Campo> campos = disenoCampos();
     qm::CollectionRef mac = qm::Collection::create();
     std::shared_ptr<qm::ui::ScriptedDesktop> cajas = std::make_shared<qm::ui::ScriptedDesktop>();
+    qm::ForwardingPlatform plataforma{qm::platform()};
+    qm::PlatformInstallation instalada{plataforma};
 
     Entorno() {
-        qm::ui::setDesktop(cajas);
+        plataforma.setDesktop(cajas);
         std::vector<Text> lineas;
         for (std::size_t i = 0; i < campos.size(); ++i) {
             Text contador = i == 0 ? L"-" : std::to_wstring(i);

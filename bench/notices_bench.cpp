@@ -7,6 +7,7 @@
 
 #include "notices/gestor_mensajes.h"
 #include "platform/dao/dao.h"
+#include "platform/platform.h"
 #include "platform/system/files.h"
 #include "platform/ui/desktop.h"
 
@@ -22,9 +23,11 @@ public:
 
 struct Fixture {
     Text bd = qm::sys::joinPath(qm::sys::tempDirectory(), L"qm47_bench_notices.mdb");
+    qm::ForwardingPlatform plataforma{qm::platform()};
+    qm::PlatformInstallation instalada{plataforma};
     clsGestorMensajes g;
     Fixture() {
-        qm::ui::setDesktop(std::make_shared<Silencio>());
+        plataforma.setDesktop(std::make_shared<Silencio>());
         qm::dao::createDatabaseFromSqlFile(qm::widen(QM47_SOURCE_DIR "/notices/testdata/mensajes.sql"), bd);
         g.booInicializar(bd, L"GLOBAL", L"LOCAL");
         for (int32_t c = 1; c <= 500; ++c) g.strMensaje(L"TERCERA", c, L"C");

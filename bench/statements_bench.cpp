@@ -8,6 +8,7 @@
 
 #include "common/collection.h"
 #include "platform/automation/registry.h"
+#include "platform/platform.h"
 #include "platform/ui/desktop.h"
 #include "statements/gestor_conex_sql.h"
 
@@ -57,9 +58,11 @@ struct Escenario {
     qm::statements::clsGestorConexSQL sql;
     std::vector<CollectionRef> datos;  // colObjetos, each holding one instance
     std::vector<CollectionRef> filas;  // database rows in column order
+    qm::ForwardingPlatform plataforma{qm::platform()};
+    qm::PlatformInstallation instalada{plataforma};
 
     Escenario() {
-        qm::ui::setDesktop(std::make_shared<qm::ui::ScriptedDesktop>());
+        plataforma.setDesktop(std::make_shared<qm::ui::ScriptedDesktop>());
         auto objetos = std::make_shared<Almacen>();
         objetos->nombres = {{L"RENTA"}};
         for (int i = 1; i <= kPropiedades; ++i) {

@@ -19,11 +19,12 @@ int32_t errorOf(const std::function<void()>& f) {
     return 0;
 }
 
-ScopedDesktop::ScopedDesktop() : scripted_(std::make_shared<ui::ScriptedDesktop>()) {
-    previous_ = ui::setDesktop(scripted_);
+ScopedPlatform::ScopedPlatform() : scripted_(std::make_shared<ui::ScriptedDesktop>()), platform_(qm::platform()) {
+    platform_.setDesktop(scripted_);
+    installed_.emplace(platform_);
 }
 
-ScopedDesktop::~ScopedDesktop() { ui::setDesktop(previous_); }
+ScopedPlatform::~ScopedPlatform() = default;
 
 ScratchDir::ScratchDir() {
     std::string tmpl = sys::nativePath(sys::tempDirectory()) + "/qm47-test-XXXXXX";

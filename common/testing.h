@@ -1,29 +1,52 @@
 #pragma once
-// Test support: a scripted desktop installed for the life of a scope, and scratch folders.
+// Test support: a platform of the test's own for the life of a scope, and scratch folders.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "platform/platform.h"
 #include "platform/system/text.h"
 #include "platform/ui/desktop.h"
 
 namespace qm::testing {
 
-// Installs a ScriptedDesktop while alive; the previous service comes back afterwards.
-class ScopedDesktop {
+// Installs a ForwardingPlatform over the platform in effect while alive, with a ScriptedDesktop
+// that records every box; the previous platform comes back afterwards. Everything else forwards
+// until the test replaces it or makes a call fail through platform():
+//     ScopedPlatform p;
+//     p->setClock(Date{...});
+//     p->failCalls(FileOp::Rename, EACCES);
+//     ... code under test ...
+//     EXPECT_EQ(p.desktop().boxes().size(), 1u);
+// Scopes nest; end them in reverse order.
+class ScopedPlatform {
 public:
-    ScopedDesktop();
-    ~ScopedDesktop();
-    ScopedDesktop(const ScopedDesktop&) = delete;
-    ScopedDesktop& operator=(const ScopedDesktop&) = delete;
+    ScopedPlatform();
+    ~ScopedPlatform();
+    ScopedPlatform(const ScopedPlatform&) = delete;
+    ScopedPlatform& operator=(const ScopedPlatform&) = delete;
 
-    ui::ScriptedDesktop& operator*() { return *scripted_; }
-    ui::ScriptedDesktop* operator->() { return scripted_.get(); }
+    ForwardingPlatform& platform() { return platform_; }
+    ForwardingPlatform* operator->() { return &platform_; }
+    ui::ScriptedDesktop& desktop() { return *scripted_; }
 
 private:
     std::shared_ptr<ui::ScriptedDesktop> scripted_;
-    std::shared_ptr<ui::DesktopService> previous_;
+    ForwardingPlatform platform_;
+    std::optional<PlatformInstallation> installed_;
+};
+
+// A ScopedPlatform seen through its scripted desktop, for tests that only read the boxes.
+class ScopedDesktop {
+public:
+    ui::ScriptedDesktop& operator*() { return scope_.desktop(); }
+    ui::ScriptedDesktop* operator->() { return &scope_.desktop(); }
+    ForwardingPlatform& platform() { return scope_.platform(); }
+
+private:
+    ScopedPlatform scope_;
 };
 
 // The error number a call raises, or 0 when it raises none.

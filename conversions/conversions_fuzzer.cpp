@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "conversions/conversions.h"
+#include "platform/platform.h"
 #include "platform/ui/desktop.h"
 
 namespace {
@@ -20,8 +21,14 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace qm;
     using namespace qm::conv;
-    static const auto installed = ui::setDesktop(std::make_shared<SilentDesktop>());
-    (void)installed;
+    // Installed for the whole run, and never taken down: the process ends with it.
+    static ForwardingPlatform* const silent = [] {
+        auto* p = new ForwardingPlatform(platform());
+        p->setDesktop(std::make_shared<SilentDesktop>());
+        installPlatform(p);
+        return p;
+    }();
+    (void)silent;
     if (size < 2) return 0;
     int32_t length = data[0] % 24;
     int32_t decimals = data[1] % 6;

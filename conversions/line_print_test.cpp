@@ -11,19 +11,15 @@ namespace {
 
 class ImprimirCadenaTest : public ::testing::Test {
 protected:
-    void SetUp() override { previousSink_ = ui::setPrintSink(recording_); }
-    void TearDown() override {
-        ui::currentPrinter().KillDoc();
-        ui::setPrintSink(previousSink_);
-        ui::setPrinters({});
-    }
+    void SetUp() override { desktop_.platform().setPrintSink(recording_); }
+    void TearDown() override { ui::currentPrinter().KillDoc(); }
+    void setPrinters(std::vector<ui::PrinterRef> printers) { desktop_.platform().setPrinters(std::move(printers)); }
     std::shared_ptr<ui::RecordingPrintSink> recording_ = std::make_shared<ui::RecordingPrintSink>();
-    std::shared_ptr<ui::PrintSink> previousSink_;
     testing::ScopedDesktop desktop_;
 };
 
 TEST_F(ImprimirCadenaTest, PrintsInCourierNewWithATransparentBackground) {
-    ui::setPrinters({std::make_shared<ui::Printer>(L"Laser", std::vector<Text>{L"Arial", L"Courier New"})});
+    setPrinters({std::make_shared<ui::Printer>(L"Laser", std::vector<Text>{L"Arial", L"Courier New"})});
     ui::Printer& printer = ui::currentPrinter();
     ImprimirCadena(true, L"TITULO", 12);
     ImprimirCadena(false, L"", 10);
@@ -46,7 +42,7 @@ TEST_F(ImprimirCadenaTest, PrintsInCourierNewWithATransparentBackground) {
 }
 
 TEST_F(ImprimirCadenaTest, FallsBackToCourierWhenThePrinterLacksCourierNew) {
-    ui::setPrinters({std::make_shared<ui::Printer>(L"Matricial", std::vector<Text>{L"Roman", L"Courier"})});
+    setPrinters({std::make_shared<ui::Printer>(L"Matricial", std::vector<Text>{L"Roman", L"Courier"})});
     ImprimirCadena(false, L"LINEA 1", 9);
     ImprimirCadena(true, L"LINEA 2", 9);
     ui::currentPrinter().EndDoc();
@@ -61,8 +57,8 @@ TEST_F(ImprimirCadenaTest, FallsBackToCourierWhenThePrinterLacksCourierNew) {
 }
 
 TEST_F(ImprimirCadenaTest, AnEndedDocumentGoesToItsFileInThePrintFolder) {
-    ui::setPrintSink(nullptr);
-    ui::setPrinters({std::make_shared<ui::Printer>(L"Sin Courier New", std::vector<Text>{L"Arial", L"Courier"})});
+    desktop_.platform().setPrintSink(std::make_shared<ui::FilePrintSink>());
+    setPrinters({std::make_shared<ui::Printer>(L"Sin Courier New", std::vector<Text>{L"Arial", L"Courier"})});
     ImprimirCadena(true, L"LISTADO DE DECLARACIONES", 10);
     ImprimirCadena(false, L"   1. AÑO 2023", 10);
     ui::Printer& printer = ui::currentPrinter();
@@ -76,7 +72,7 @@ TEST_F(ImprimirCadenaTest, AnEndedDocumentGoesToItsFileInThePrintFolder) {
 }
 
 TEST_F(ImprimirCadenaTest, AStepThePrinterRefusesIsPassedOver) {
-    ui::setPrinters({std::make_shared<ui::Printer>(L"Laser", std::vector<Text>{})});
+    setPrinters({std::make_shared<ui::Printer>(L"Laser", std::vector<Text>{})});
     ui::Printer& printer = ui::currentPrinter();
     ImprimirCadena(false, L"X", 0);  // a size the printer refuses is passed over
     ASSERT_TRUE(printer.documentOpen());

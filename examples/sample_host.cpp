@@ -19,6 +19,7 @@
 #include "platform/automation/convert.h"
 #include "platform/automation/registry.h"
 #include "platform/dao/dao.h"
+#include "platform/platform.h"
 #include "platform/system/codepage.h"
 #include "platform/system/files.h"
 #include "platform/ui/desktop.h"
@@ -294,7 +295,9 @@ int run(const Text& datosMuestra, const Text& sqlPath, TranscriptDesktop& deskto
 
 int main(int argc, char** argv) {
     auto desktop = std::make_shared<TranscriptDesktop>();
-    qm::ui::setDesktop(desktop);
+    qm::ForwardingPlatform host(qm::platform());
+    host.setDesktop(desktop);
+    qm::PlatformInstallation installed(host);
     const qm::Text datos = qm::codepage::fromUtf8(QM47_SAMPLE_DATA);
     const qm::Text sqlPath = argc > 1 ? qm::codepage::fromUtf8(argv[1]) : datos + L"/muestra.sql";
     try {

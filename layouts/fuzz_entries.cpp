@@ -9,6 +9,7 @@
 
 #include "layouts/procesador_ficheros.h"
 #include "platform/automation/convert.h"
+#include "platform/platform.h"
 #include "platform/system/codepage.h"
 #include "platform/system/files.h"
 #include "platform/ui/desktop.h"
@@ -29,11 +30,11 @@ public:
 
 class SilentScope {
 public:
-    SilentScope() : previous_(ui::setDesktop(std::make_shared<SilentDesktop>())) {}
-    ~SilentScope() { ui::setDesktop(previous_); }
+    SilentScope() { platform_.setDesktop(std::make_shared<SilentDesktop>()); }
 
 private:
-    std::shared_ptr<ui::DesktopService> previous_;
+    ForwardingPlatform platform_{platform()};
+    PlatformInstallation installed_{platform_};
 };
 
 Text scratch(const wchar_t* name) {

@@ -86,10 +86,13 @@ TEST_F(StorageTest, SharedOpenOfAMissingFileRetriesOnceTheFileAppears) {
         dao::createDatabaseFromSql("CREATE TABLE T (X TEXT); INSERT INTO T VALUES ('hola');", later);
         return ui::mb::Retry;
     };
-    auto previous = ui::setDesktop(acting);
+    bool ok = false;
     clsInterfazAlmacDAO36 s;
-    bool ok = s.booConectar(later, false, false);
-    ui::setDesktop(previous);
+    {
+        testing::ScopedPlatform scope;
+        scope->setDesktop(acting);
+        ok = s.booConectar(later, false, false);
+    }
     EXPECT_TRUE(ok);
     ASSERT_EQ(acting->shown.size(), 1u);
     EXPECT_EQ(acting->shown[0].style, ui::mb::Exclamation | ui::mb::RetryCancel);

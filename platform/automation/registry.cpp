@@ -2,12 +2,12 @@
 
 #include <dlfcn.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <set>
 #include <unordered_map>
 
+#include "platform/platform.h"
 #include "platform/system/codepage.h"
 #include "platform/system/files.h"
 
@@ -37,8 +37,8 @@ bool isLibraryName(const Text& s) {
 
 std::vector<std::string> searchFolders() {
     std::vector<std::string> folders;
-    if (const char* p = std::getenv("QM47_LIBRARY_PATH")) {
-        std::string all(p);
+    if (auto setting = platform().environment("QM47_LIBRARY_PATH")) {
+        std::string all = codepage::toUtf8(*setting);
         std::size_t start = 0;
         while (start <= all.size()) {
             std::size_t end = all.find(':', start);

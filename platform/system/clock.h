@@ -1,7 +1,6 @@
 #pragma once
-// Today's date and the time, from a clock tests can set.
-
-#include <optional>
+// Today's date and the time, from the clock of the platform in effect (tests fix it through a
+// ForwardingPlatform).
 
 #include "platform/automation/variant.h"
 
@@ -11,7 +10,5 @@ namespace qm::sys {
 Date now();
 // Today's date without time.
 Date today();
-// Fixes the clock at a moment; nullopt returns it to the system clock.
-void setClock(std::optional<Date> fixed);
 
 }  // namespace qm::sys

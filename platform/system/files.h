@@ -1,5 +1,6 @@
 #pragma once
-// Paths, folders and text files as the system uses them.
+// Paths, folders and text files as the system uses them, over the files and settings of the
+// platform in effect (platform/platform.h).
 
 #include <string>
 #include <vector>
@@ -19,8 +20,8 @@ bool directoryExists(const Text& path);
 std::vector<Text> readTextLines(const Text& path);
 
 // Writes a text file whole in Windows-1252, each line ended by CR LF, through a temporary file
-// beside it renamed over the old one, so a failure never leaves half a file. Raises 75 (76 when
-// the folder is missing) on failure.
+// beside it renamed over the old one, so a failure never leaves half a file. Raises 75 on failure
+// (76 when the folder is missing, 70 when it refuses the file, 61 when the disk is full).
 void writeTextFile(const Text& path, const std::vector<Text>& lines);
 // The same for bytes already encoded.
 void writeFileAtomically(const Text& path, const std::string& bytes);

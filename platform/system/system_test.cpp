@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/testing.h"
 #include "platform/automation/convert.h"
 #include "platform/automation/error.h"
 #include "platform/system/clock.h"
@@ -77,10 +78,12 @@ TEST_F(TextFiles, FailuresRaiseAndLeaveTheOldFile) {
 }
 
 TEST(Clock, CanBeFixed) {
-    sys::setClock(Date{DateSerial(2026, 12, 21).serial + 0.5});
-    EXPECT_EQ(CStr(Variant(sys::today())), L"21/12/2026");
-    EXPECT_EQ(CStr(Variant(sys::now())), L"21/12/2026 12:00:00");
-    sys::setClock(std::nullopt);
+    {
+        testing::ScopedPlatform p;
+        p->setClock(Date{DateSerial(2026, 12, 21).serial + 0.5});
+        EXPECT_EQ(CStr(Variant(sys::today())), L"21/12/2026");
+        EXPECT_EQ(CStr(Variant(sys::now())), L"21/12/2026 12:00:00");
+    }
     EXPECT_GT(sys::today().serial, DateSerial(2020, 1, 1).serial);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/platform.h"
 #include "platform/system/codepage.h"
 
 namespace qm::ui {
@@ -38,7 +39,6 @@ int ScriptedDesktop::messageBox(const MessageBox& box) {
 namespace {
 struct State {
     std::mutex mutex;
-    std::shared_ptr<DesktopService> service = std::make_shared<HeadlessDesktop>();
     int mousePointer = 0;
 };
 State& state() {
@@ -47,17 +47,7 @@ State& state() {
 }
 }  // namespace
 
-DesktopService& desktop() {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    return *state().service;
-}
-
-std::shared_ptr<DesktopService> setDesktop(std::shared_ptr<DesktopService> service) {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    auto old = state().service;
-    state().service = service ? std::move(service) : std::make_shared<HeadlessDesktop>();
-    return old;
-}
+DesktopService& desktop() { return platform().desktop(); }
 
 int MsgBox(const Text& prompt, int style, const std::optional<Text>& title, const Text& libraryTitle) {
     MessageBox box;
@@ -65,12 +55,7 @@ int MsgBox(const Text& prompt, int style, const std::optional<Text>& title, cons
     box.style = style;
     box.title = title;
     box.shownTitle = title ? *title : libraryTitle;
-    std::shared_ptr<DesktopService> service;
-    {
-        std::lock_guard<std::mutex> lock(state().mutex);
-        service = state().service;
-    }
-    return service->messageBox(box);
+    return platform().desktop().messageBox(box);
 }
 
 int screenMousePointer() {

@@ -31,7 +31,8 @@ struct MessageBox {
     int defaultResult() const;
 };
 
-// Answers every window and box of the process. Installed once; tests install their own.
+// Answers every window and box of the process. The platform in effect hands it out
+// (qm::platform().desktop()); tests replace it through a ForwardingPlatform.
 class DesktopService {
 public:
     virtual ~DesktopService() = default;
@@ -61,9 +62,8 @@ private:
     std::deque<int> answers_;
 };
 
+// The desktop service of the platform in effect.
 DesktopService& desktop();
-// Installs a service and returns the one it replaces; nullptr restores the headless service.
-std::shared_ptr<DesktopService> setDesktop(std::shared_ptr<DesktopService> service);
 
 // Shows a modal message box. `libraryTitle` is what a box whose title is left out shows.
 int MsgBox(const Text& prompt, int style, const std::optional<Text>& title, const Text& libraryTitle);

@@ -1,10 +1,7 @@
 #include "platform/ui/printer.h"
 
-#include <cstdlib>
-#include <mutex>
-
 #include "platform/automation/error.h"
-#include "platform/system/codepage.h"
+#include "platform/platform.h"
 #include "platform/system/files.h"
 
 namespace qm::ui {
@@ -148,90 +145,69 @@ std::vector<PrinterRef> printersFromSetting(const Text& setting) {
     return printers;
 }
 
-namespace {
-struct PrinterState {
-    std::recursive_mutex mutex;
-    bool loaded = false;
-    std::vector<PrinterRef> printers;
-    PrinterRef current;
-    std::shared_ptr<PrintSink> sink = std::make_shared<FilePrintSink>();
+// --- The printer lists ----------------------------------------------------------------------
 
-    void load() {
-        if (loaded) return;
-        const char* setting = std::getenv("QM47_PRINTERS");
-        printers = printersFromSetting(setting ? codepage::fromUtf8(setting) : Text());
-        current = printers.front();
-        loaded = true;
-    }
-};
-PrinterState& printerState() {
-    static PrinterState s;
-    return s;
-}
-}  // namespace
+PrinterList::PrinterList(std::function<Text()> setting) : setting_(std::move(setting)) {}
 
-const std::vector<PrinterRef>& Printers() {
-    auto& s = printerState();
-    std::lock_guard<std::recursive_mutex> lock(s.mutex);
-    s.load();
-    return s.printers;
+PrinterList::PrinterList(std::vector<PrinterRef> printers) : loaded_(true), printers_(std::move(printers)) {
+    if (!printers_.empty()) current_ = printers_.front();
 }
 
-void setPrinters(std::vector<PrinterRef> printers) {
-    auto& s = printerState();
-    std::lock_guard<std::recursive_mutex> lock(s.mutex);
-    s.printers = std::move(printers);
-    s.loaded = !s.printers.empty();
-    s.current = s.loaded ? s.printers.front() : nullptr;
+void PrinterList::load() {
+    if (loaded_) return;
+    printers_ = printersFromSetting(setting_ ? setting_() : Text());
+    current_ = printers_.front();
+    loaded_ = true;
 }
+
+const std::vector<PrinterRef>& PrinterList::all() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    load();
+    return printers_;
+}
+
+PrinterRef PrinterList::current() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    load();
+    return current_;
+}
+
+void PrinterList::setCurrent(PrinterRef printer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    load();
+    current_ = std::move(printer);
+}
+
+const std::vector<PrinterRef>& Printers() { return platform().printers().all(); }
 
 PrinterRef currentPrinterRef() {
-    auto& s = printerState();
-    std::lock_guard<std::recursive_mutex> lock(s.mutex);
-    s.load();
-    if (!s.current) raise(err::NoDefaultPrinter);
-    return s.current;
+    PrinterRef current = platform().printers().current();
+    if (!current) raise(err::NoDefaultPrinter);
+    return current;
 }
 
 Printer& currentPrinter() { return *currentPrinterRef(); }
 
 void setCurrentPrinter(PrinterRef printer) {
     if (!printer) raise(err::InvalidCall);
-    auto& s = printerState();
-    std::lock_guard<std::recursive_mutex> lock(s.mutex);
-    s.load();
-    s.current = std::move(printer);
+    platform().printers().setCurrent(std::move(printer));
 }
 
 int SetBkMode(int32_t hdc, int mode) {
     if (mode != printer::BkTransparent && mode != printer::BkOpaque) return 0;
-    auto& s = printerState();
-    std::lock_guard<std::recursive_mutex> lock(s.mutex);
-    s.load();
+    PrinterList& list = platform().printers();
     auto set = [&](Printer& p) {
         int previous = p.backgroundMode_;
         p.backgroundMode_ = mode;
         return previous;
     };
-    if (s.current && s.current->hDC() == hdc) return set(*s.current);
-    for (const PrinterRef& p : s.printers)
+    if (PrinterRef current = list.current(); current && current->hDC() == hdc) return set(*current);
+    for (const PrinterRef& p : list.all())
         if (p->hDC() == hdc) return set(*p);
     return 0;
 }
 
-PrintSink& printSink() {
-    auto& s = printerState();
-    std::lock_guard<std::recursive_mutex> lock(s.mutex);
-    return *s.sink;
-}
-
-std::shared_ptr<PrintSink> setPrintSink(std::shared_ptr<PrintSink> sink) {
-    auto& s = printerState();
-    std::lock_guard<std::recursive_mutex> lock(s.mutex);
-    auto old = s.sink;
-    s.sink = sink ? std::move(sink) : std::make_shared<FilePrintSink>();
-    return old;
-}
+PrintSink& printSink() { return platform().printSink(); }
 
 // --- The file sink --------------------------------------------------------------------------
 

@@ -3,13 +3,16 @@
 // the font each was printed in; when it ends it goes to the print sink (by default a text file per
 // document in the print folder).
 //
-// The printer list comes from QM47_PRINTERS: printers separated by ";", each a device name
+// The printer list and the print sink belong to the platform (platform/platform.h); the real one
+// reads the list from QM47_PRINTERS: printers separated by ";", each a device name
 // optionally followed by ":" and the fonts it has, separated by "," ("Laser:Arial,Courier").
 // A printer without a font list has the standard fonts; with none set there is one default
 // printer. The first font of a printer is the one in effect when a font it lacks is asked for.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/system/text.h"
@@ -143,12 +146,36 @@ const std::vector<Text>& standardPrinterFonts();
 // The printers a setting names (the format above); one default printer when it names none.
 std::vector<PrinterRef> printersFromSetting(const Text& setting);
 
-// The printers of the process, read from QM47_PRINTERS on first use.
+// The printers of one platform and its current printer: the first of the list until another is
+// chosen. The list is fixed once known; a test that wants other printers installs another list
+// (ForwardingPlatform::setPrinters).
+class PrinterList {
+public:
+    // The printers a setting names (the format above), read on first use.
+    explicit PrinterList(std::function<Text()> setting);
+    // Exactly these printers (none: no printer installed).
+    explicit PrinterList(std::vector<PrinterRef> printers);
+    PrinterList(const PrinterList&) = delete;
+    PrinterList& operator=(const PrinterList&) = delete;
+
+    const std::vector<PrinterRef>& all();
+    // nullptr when there is no printer.
+    PrinterRef current();
+    void setCurrent(PrinterRef printer);
+
+private:
+    void load();
+
+    std::mutex mutex_;
+    std::function<Text()> setting_;
+    bool loaded_ = false;
+    std::vector<PrinterRef> printers_;
+    PrinterRef current_;
+};
+
+// The printers of the platform in effect (qm::platform()).
 const std::vector<PrinterRef>& Printers();
-// Replaces the printer list (tests); the first becomes the current printer. An empty list reads
-// the setting again.
-void setPrinters(std::vector<PrinterRef> printers);
-// The current printer: the first of the list until another is chosen. Error 482 when there is none.
+// The current printer. Error 482 when there is none.
 Printer& currentPrinter();
 PrinterRef currentPrinterRef();
 // Chooses the current printer (Set Printer = ...).
@@ -157,8 +184,7 @@ void setCurrentPrinter(PrinterRef printer);
 // Sets the background mode of a device context; returns the previous mode, 0 for an unknown one.
 int SetBkMode(int32_t hdc, int mode);
 
+// The print sink of the platform in effect.
 PrintSink& printSink();
-// Installs a print sink and returns the one it replaces; nullptr restores the file sink.
-std::shared_ptr<PrintSink> setPrintSink(std::shared_ptr<PrintSink> sink);
 
 }  // namespace qm::ui

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/testing.h"
 #include "platform/automation/error.h"
 #include "platform/system/files.h"
 
@@ -10,13 +11,9 @@ namespace {
 
 class PrinterTest : public ::testing::Test {
 protected:
-    void SetUp() override { previous_ = setPrintSink(recording_); }
-    void TearDown() override {
-        setPrintSink(previous_);
-        setPrinters({});
-    }
+    void SetUp() override { platform_->setPrintSink(recording_); }
     std::shared_ptr<RecordingPrintSink> recording_ = std::make_shared<RecordingPrintSink>();
-    std::shared_ptr<PrintSink> previous_;
+    qm::testing::ScopedPlatform platform_;
 };
 
 TEST_F(PrinterTest, TheSettingNamesThePrintersAndTheirFonts) {
@@ -36,7 +33,7 @@ TEST_F(PrinterTest, TheSettingNamesThePrintersAndTheirFonts) {
 TEST_F(PrinterTest, TheCurrentPrinterIsTheFirstUntilAnotherIsChosen) {
     auto a = std::make_shared<Printer>(L"A", std::vector<Text>{});
     auto b = std::make_shared<Printer>(L"B", std::vector<Text>{});
-    setPrinters({a, b});
+    platform_->setPrinters({a, b});
     EXPECT_EQ(Printers().size(), 2u);
     EXPECT_EQ(&currentPrinter(), a.get());
     setCurrentPrinter(b);
@@ -115,7 +112,7 @@ TEST_F(PrinterTest, AnAbortedDocumentPrintsNothing) {
 
 TEST_F(PrinterTest, BackgroundModeOfADeviceContext) {
     auto p = std::make_shared<Printer>(L"P", std::vector<Text>{});
-    setPrinters({p});
+    platform_->setPrinters({p});
     EXPECT_EQ(p->backgroundMode(), printer::BkOpaque);
     EXPECT_EQ(SetBkMode(p->hDC(), printer::BkTransparent), printer::BkOpaque);
     EXPECT_EQ(p->backgroundMode(), printer::BkTransparent);

@@ -1,0 +1,480 @@
+#include "platform/platform.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/automation/convert.h"
+#include "platform/automation/error.h"
+#include "platform/system/codepage.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/printer.h"
+
+namespace qm {
+
+namespace {
+
+bool diskFull(int error) { return error == ENOSPC || error == EDQUOT; }
+
+// The folder a path names its file in: "." for a bare name, "/" for a file at the root.
+Text folderOf(const Text& path) {
+    auto slash = path.rfind(L'/');
+    if (slash == Text::npos) return L".";
+    return slash == 0 ? Text(L"/") : path.substr(0, slash);
+}
+
+// Numbers for unique names: different in every process and for every call.
+uint64_t nextUniqueNumber() {
+    static std::atomic<uint64_t> counter{
+        static_cast<uint64_t>(::getpid()) << 32 ^
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
+    uint64_t z = counter.fetch_add(0x9E3779B97F4A7C15ull) + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+Text hex(uint64_t n) {
+    static constexpr wchar_t kDigits[] = L"0123456789abcdef";
+    Text s;
+    do {
+        s.insert(s.begin(), kDigits[n & 15]);
+        n >>= 4;
+    } while (n);
+    return s;
+}
+
+}  // namespace
+
+// --- Built on the primitives -----------------------------------------------------------------
+
+bool Platform::fileExists(const Text& path) {
+    FileInfo info;
+    return stat(path, info) == 0 && info.kind == FileInfo::Kind::File;
+}
+
+bool Platform::folderExists(const Text& path) {
+    FileInfo info;
+    return stat(path, info) == 0 && info.kind == FileInfo::Kind::Folder;
+}
+
+std::string Platform::readWhole(const Text& path) {
+    FileInfo info;
+    if (stat(path, info) != 0) raise(err::FileNotFound);
+    if (info.kind != FileInfo::Kind::File) raise(err::PathFileAccess);
+    std::unique_ptr<File> file;
+    if (open(path, OpenMode::Read, file) != 0) raise(err::PathFileAccess);
+    // Read into the text itself, with room for the size the file had plus one byte, so the end
+    // of an unchanged file is met without growing it.
+    std::string bytes;
+    bytes.resize(static_cast<std::size_t>(std::min<uint64_t>(info.size, bytes.max_size() / 2)) + 1);
+    std::size_t used = 0;
+    for (;;) {
+        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+        std::size_t got = 0;
+        if (file->read(bytes.data() + used, bytes.size() - used, got) != 0) raise(err::PathFileAccess);
+        if (got == 0) break;
+        used += got;
+    }
+    bytes.resize(used);
+    file->close();  // nothing was written: a failure to close loses nothing
+    return bytes;
+}
+
+void Platform::writeWhole(const Text& path, std::string_view bytes) {
+    const Text folder = folderOf(path);
+    if (!folderExists(folder)) raise(err::PathNotFound);
+    Text temporary;
+    std::unique_ptr<File> file;
+    if (int e = createUniqueFile(path + L".tmp", Text(), temporary, file); e != 0)
+        raise(e == EACCES ? err::PermissionDenied : diskFull(e) ? err::DiskFull : err::PathFileAccess);
+    int e = 0;
+    for (std::size_t done = 0; e == 0 && done < bytes.size();) {
+        std::size_t written = 0;
+        e = file->write(bytes.data() + done, bytes.size() - done, written);
+        if (e == 0 && written == 0) e = EIO;  // no progress
+        done += written;
+    }
+    if (e == 0) e = file->sync();
+    if (int closed = file->close(); e == 0) e = closed;
+    file.reset();
+    if (e == 0) e = rename(temporary, path);
+    if (e != 0) {
+        remove(temporary);
+        raise(diskFull(e) ? err::DiskFull : err::PathFileAccess);
+    }
+    if (syncFolder(folder) != 0) raise(err::PathFileAccess);
+}
+
+int Platform::createUniqueFile(const Text& stem, const Text& suffix, Text& name, std::unique_ptr<File>& file) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        Text candidate = stem + hex(nextUniqueNumber() & 0xFFFFFFFFull) + suffix;
+        int e = open(candidate, OpenMode::CreateNew, file);
+        if (e == 0) {
+            name = std::move(candidate);
+            return 0;
+        }
+        if (e != EEXIST) return e;
+    }
+    return EEXIST;
+}
+
+void Platform::makeFolders(const Text& path) {
+    for (std::size_t pos = path.find(L'/', 1);; pos = path.find(L'/', pos + 1)) {
+        Text partial = path.substr(0, pos);
+        if (!partial.empty()) makeFolder(partial);
+        if (pos == Text::npos) break;
+    }
+}
+
+Text Platform::configuredFolder(std::string_view setting, const wchar_t* fallback) {
+    Text dir;
+    if (auto v = environment(setting); v && !v->empty()) {
+        dir = *v;
+    } else {
+        Text base = L"/tmp/qm47";
+        if (auto x = environment("XDG_CONFIG_HOME"); x && !x->empty())
+            base = *x + L"/qm47";
+        else if (auto h = environment("HOME"); h && !h->empty())
+            base = *h + L"/.config/qm47";
+        dir = base + L"/" + fallback;
+    }
+    makeFolders(dir);
+    return dir;
+}
+
+Text Platform::windowsDirectory() { return configuredFolder("QM47_WINDOWS_DIR", L"windows"); }
+Text Platform::systemDirectory() { return configuredFolder("QM47_SYSTEM_DIR", L"system"); }
+Text Platform::printDirectory() { return configuredFolder("QM47_PRINT_DIR", L"print"); }
+
+Text Platform::tempDirectory() {
+    if (auto t = environment("TMPDIR"); t && !t->empty()) return *t;
+    return L"/tmp";
+}
+
+// --- The real platform -----------------------------------------------------------------------
+
+namespace {
+
+class RealFile : public File {
+public:
+    explicit RealFile(int fd) : fd_(fd) {}
+    ~RealFile() override {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    int read(char* buffer, std::size_t size, std::size_t& got) override {
+        got = 0;
+        for (;;) {
+            ssize_t r = ::read(fd_, buffer, size);
+            if (r >= 0) {
+                got = static_cast<std::size_t>(r);
+                return 0;
+            }
+            if (errno != EINTR) return errno;
+        }
+    }
+
+    int write(const char* data, std::size_t size, std::size_t& written) override {
+        written = 0;
+        for (;;) {
+            ssize_t w = ::write(fd_, data, size);
+            if (w >= 0) {
+                written = static_cast<std::size_t>(w);
+                return 0;
+            }
+            if (errno != EINTR) return errno;
+        }
+    }
+
+    int sync() override { return ::fsync(fd_) == 0 ? 0 : errno; }
+
+    int close() override {
+        if (fd_ < 0) return EBADF;
+        // Linux frees the descriptor even when close fails, so it is never closed twice.
+        int r = ::close(fd_);
+        fd_ = -1;
+        return r == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+class RealPlatform : public Platform {
+public:
+    RealPlatform() : printers_([this] { return environment("QM47_PRINTERS").value_or(Text()); }) {}
+
+    ui::DesktopService& desktop() override { return desktop_; }
+    ui::PrinterList& printers() override { return printers_; }
+    ui::PrintSink& printSink() override { return sink_; }
+
+    Date now() override {
+        std::time_t t = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&t, &local);
+        Date d = DateSerial(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+        return Date{d.serial + TimeSerial(local.tm_hour, local.tm_min, local.tm_sec).serial};
+    }
+
+    std::optional<Text> environment(std::string_view name) override {
+        const char* v = std::getenv(std::string(name).c_str());
+        if (!v) return std::nullopt;
+        return codepage::fromUtf8(v);
+    }
+
+    int stat(const Text& path, FileInfo& info) override {
+        struct stat st {};
+        if (::stat(codepage::toUtf8(path).c_str(), &st) != 0) return errno;
+        info.kind = S_ISREG(st.st_mode) ? FileInfo::Kind::File
+            : S_ISDIR(st.st_mode)       ? FileInfo::Kind::Folder
+                                        : FileInfo::Kind::Other;
+        info.size = static_cast<uint64_t>(st.st_size);
+        info.readOnly = (st.st_mode & 0222) == 0;
+        return 0;
+    }
+
+    int open(const Text& path, OpenMode mode, std::unique_ptr<File>& file) override {
+        file.reset();
+        int flags = O_CLOEXEC, lock = LOCK_SH;
+        bool empty = false;
+        switch (mode) {
+            case OpenMode::Read: flags |= O_RDONLY; break;
+            case OpenMode::Write:
+                flags |= O_WRONLY | O_CREAT;
+                empty = true;
+                break;
+            case OpenMode::CreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
+            case OpenMode::Exclusive:
+                flags |= O_WRONLY | O_CREAT;
+                empty = true;
+                lock = LOCK_EX;
+                break;
+        }
+        const std::string native = codepage::toUtf8(path);
+        int fd;
+        do { fd = ::open(native.c_str(), flags, 0666); } while (fd < 0 && errno == EINTR);
+        if (fd < 0) return errno;
+        // Every open through the platform holds a lock on the file, shared or (for an exclusive
+        // open) sole, so the two refuse each other. A file is emptied only once the lock is held.
+        if (::flock(fd, lock | LOCK_NB) != 0) {
+            int e = errno;
+            if (e == EWOULDBLOCK || mode == OpenMode::Exclusive) {
+                ::close(fd);
+                return e == EWOULDBLOCK ? EACCES : e;
+            }
+            // A file system without locks still serves plain opens.
+        }
+        if (empty && ::ftruncate(fd, 0) != 0) {
+            int e = errno;
+            ::close(fd);
+            return e;
+        }
+        file = std::make_unique<RealFile>(fd);
+        return 0;
+    }
+
+    int rename(const Text& from, const Text& to) override {
+        return ::rename(codepage::toUtf8(from).c_str(), codepage::toUtf8(to).c_str()) == 0 ? 0 : errno;
+    }
+
+    int remove(const Text& path) override { return ::unlink(codepage::toUtf8(path).c_str()) == 0 ? 0 : errno; }
+
+    int makeFolder(const Text& path) override { return ::mkdir(codepage::toUtf8(path).c_str(), 0755) == 0 ? 0 : errno; }
+
+    int syncFolder(const Text& path) override {
+        int fd = ::open(codepage::toUtf8(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return errno;
+        int e = ::fsync(fd) == 0 ? 0 : errno;
+        ::close(fd);
+        // A file system that cannot flush a folder says so; there is nothing more to do there.
+        return e == EINVAL || e == ENOTSUP ? 0 : e;
+    }
+
+private:
+    ui::HeadlessDesktop desktop_;
+    ui::PrinterList printers_;
+    ui::FilePrintSink sink_;
+};
+
+std::atomic<Platform*> g_installed{nullptr};
+
+}  // namespace
+
+Platform& realPlatform() {
+    // Never destroyed: a box or a file written while the process ends still has its platform.
+    static Platform* real = new RealPlatform;
+    return *real;
+}
+
+Platform& platform() {
+    Platform* p = g_installed.load(std::memory_order_acquire);
+    return p ? *p : realPlatform();
+}
+
+Platform* installPlatform(Platform* p) { return g_installed.exchange(p, std::memory_order_acq_rel); }
+
+// --- The forwarding platform -----------------------------------------------------------------
+
+const char* fileOpName(FileOp op) {
+    static constexpr const char* kNames[kFileOpCount] = {"stat",  "open",   "read",   "write", "fsync",
+                                                         "close", "rename", "remove", "mkdir", "fsync folder"};
+    auto i = static_cast<std::size_t>(op);
+    return i < kFileOpCount ? kNames[i] : "?";
+}
+
+// The faults and counts of one forwarding platform, shared with the files it opened, so a file
+// kept open past the platform's end stays safe to use.
+struct ForwardingPlatform::Faults {
+    struct Rule {
+        int error = 0;
+        int skip = 0;
+        int remaining = 0;  // < 0: every later call
+    };
+    Rule rules[kFileOpCount];
+    int counts[kFileOpCount] = {};
+    std::optional<std::size_t> writeBudget;
+    int writeBudgetError = 0;
+
+    int enter(FileOp op) {
+        auto i = static_cast<std::size_t>(op);
+        ++counts[i];
+        Rule& r = rules[i];
+        if (r.error == 0) return 0;
+        if (r.skip > 0) {
+            --r.skip;
+            return 0;
+        }
+        if (r.remaining == 0) return 0;
+        if (r.remaining > 0) --r.remaining;
+        return r.error;
+    }
+};
+
+class ForwardingPlatform::ForwardedFile : public File {
+public:
+    ForwardedFile(std::shared_ptr<Faults> faults, std::unique_ptr<File> inner)
+        : faults_(std::move(faults)), inner_(std::move(inner)) {}
+
+    int read(char* buffer, std::size_t size, std::size_t& got) override {
+        got = 0;
+        if (int e = faults_->enter(FileOp::Read)) return e;
+        return inner_->read(buffer, size, got);
+    }
+
+    int write(const char* data, std::size_t size, std::size_t& written) override {
+        written = 0;
+        if (int e = faults_->enter(FileOp::Write)) return e;
+        auto& budget = faults_->writeBudget;
+        if (budget) {
+            if (*budget == 0 && size > 0) return faults_->writeBudgetError;
+            size = std::min(size, *budget);
+        }
+        int e = inner_->write(data, size, written);
+        if (budget) *budget -= std::min(written, *budget);
+        return e;
+    }
+
+    int sync() override {
+        if (int e = faults_->enter(FileOp::Sync)) return e;
+        return inner_->sync();
+    }
+
+    int close() override {
+        // A failed close still lets the file go.
+        int e = faults_->enter(FileOp::Close);
+        int closed = inner_->close();
+        return e ? e : closed;
+    }
+
+private:
+    std::shared_ptr<Faults> faults_;
+    std::unique_ptr<File> inner_;
+};
+
+ForwardingPlatform::ForwardingPlatform(Platform& base) : base_(base), faults_(std::make_shared<Faults>()) {}
+
+ForwardingPlatform::~ForwardingPlatform() = default;
+
+void ForwardingPlatform::setDesktop(std::shared_ptr<ui::DesktopService> desktop) { desktop_ = std::move(desktop); }
+
+void ForwardingPlatform::setPrinters(std::vector<std::shared_ptr<ui::Printer>> printers) {
+    printers_ = std::make_shared<ui::PrinterList>(std::move(printers));
+}
+
+void ForwardingPlatform::setPrintSink(std::shared_ptr<ui::PrintSink> sink) { sink_ = std::move(sink); }
+
+void ForwardingPlatform::setClock(std::optional<Date> fixed) { clock_ = fixed; }
+
+void ForwardingPlatform::setEnvironment(const std::string& name, std::optional<Text> value) {
+    environment_[name] = std::move(value);
+}
+
+void ForwardingPlatform::failCalls(FileOp op, int error, int skip, int count) {
+    faults_->rules[static_cast<std::size_t>(op)] = Faults::Rule{error, skip, count > 0 ? count : -1};
+}
+
+void ForwardingPlatform::failWritesAfter(std::size_t bytes, int error) {
+    faults_->writeBudget = bytes;
+    faults_->writeBudgetError = error;
+}
+
+void ForwardingPlatform::clearFaults() {
+    for (auto& r : faults_->rules) r = Faults::Rule{};
+    faults_->writeBudget.reset();
+}
+
+int ForwardingPlatform::calls(FileOp op) const { return faults_->counts[static_cast<std::size_t>(op)]; }
+
+ui::DesktopService& ForwardingPlatform::desktop() { return desktop_ ? *desktop_ : base_.desktop(); }
+ui::PrinterList& ForwardingPlatform::printers() { return printers_ ? *printers_ : base_.printers(); }
+ui::PrintSink& ForwardingPlatform::printSink() { return sink_ ? *sink_ : base_.printSink(); }
+Date ForwardingPlatform::now() { return clock_ ? *clock_ : base_.now(); }
+
+std::optional<Text> ForwardingPlatform::environment(std::string_view name) {
+    if (auto it = environment_.find(name); it != environment_.end()) return it->second;
+    return base_.environment(name);
+}
+
+int ForwardingPlatform::stat(const Text& path, FileInfo& info) {
+    if (int e = faults_->enter(FileOp::Stat)) return e;
+    return base_.stat(path, info);
+}
+
+int ForwardingPlatform::open(const Text& path, OpenMode mode, std::unique_ptr<File>& file) {
+    file.reset();
+    if (int e = faults_->enter(FileOp::Open)) return e;
+    std::unique_ptr<File> inner;
+    if (int e = base_.open(path, mode, inner)) return e;
+    file = std::make_unique<ForwardedFile>(faults_, std::move(inner));
+    return 0;
+}
+
+int ForwardingPlatform::rename(const Text& from, const Text& to) {
+    if (int e = faults_->enter(FileOp::Rename)) return e;
+    return base_.rename(from, to);
+}
+
+int ForwardingPlatform::remove(const Text& path) {
+    if (int e = faults_->enter(FileOp::Remove)) return e;
+    return base_.remove(path);
+}
+
+int ForwardingPlatform::makeFolder(const Text& path) {
+    if (int e = faults_->enter(FileOp::MakeFolder)) return e;
+    return base_.makeFolder(path);
+}
+
+int ForwardingPlatform::syncFolder(const Text& path) {
+    if (int e = faults_->enter(FileOp::SyncFolder)) return e;
+    return base_.syncFolder(path);
+}
+
+}  // namespace qm

@@ -1,0 +1,227 @@
+#pragma once
+// The seam between the system and what runs it: every call that leaves the process for the
+// operating system or the desktop goes through one qm::Platform.
+//
+// What it holds: the desktop service (message boxes; windows, modal runs and the event loop join
+// that same service), the printers and the print sink, the clock, files, environment settings
+// and the folders derived from them. Processes are still to come (see the marked slot below).
+//
+// qm::platform() is the platform in effect. The platform layer's free functions (ui::MsgBox,
+// ui::currentPrinter, sys::now, sys::readTextLines, sys::writeTextFile, sys::windowsDirectory, ...)
+// are written over it, so no deliverable knows or cares which platform runs it.
+//
+// Where a new operating-system service goes:
+//   1. A primitive: one virtual member below for the smallest call that can fail on its own,
+//      answering 0 or an errno value (or the service object, for a desktop-like service). Keep
+//      policy out of it.
+//   2. RealPlatform (platform.cpp) makes the system call; ForwardingPlatform forwards it, and
+//      gives it a FileOp when a test should be able to make it fail.
+//   3. Anything built of several calls (a retry, a temporary file renamed into place, a folder
+//      made from a setting) is a non-virtual member here over the primitives: a fault injected
+//      into any one primitive then reaches it, and every platform shares one implementation.
+//   4. The free function the libraries call (in platform/system, platform/ui) turns the answer
+//      into the platform's error number and calls qm::platform().
+// Faking it in a test: qm::testing::ScopedPlatform (common/testing.h) installs a
+// ForwardingPlatform over the current one for a scope; replace the service there or make one of
+// its calls fail (failCalls, failWritesAfter). Nothing else in the process needs to change.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/automation/variant.h"
+#include "platform/system/text.h"
+
+namespace qm {
+
+namespace ui {
+class DesktopService;
+class PrinterList;
+class PrintSink;
+class Printer;
+}  // namespace ui
+
+// What a path names.
+struct FileInfo {
+    enum class Kind : uint8_t { File, Folder, Other };
+    Kind kind = Kind::Other;
+    uint64_t size = 0;
+    bool readOnly = false;  // nobody may write it
+};
+
+enum class OpenMode : uint8_t {
+    Read,       // an existing file, for reading
+    Write,      // created or emptied, for writing
+    CreateNew,  // created for writing; EEXIST when the name is taken
+    // Created or emptied for writing, and held so that every other open of it, for reading or
+    // writing, in this process or another, is refused (EACCES) until this one is closed.
+    Exclusive,
+};
+
+// An open file. Every call answers 0 or an errno value.
+class File {
+public:
+    virtual ~File() = default;  // closes the file when still open; call close() to learn of a failure
+
+    // `got` is 0 at the end of the file.
+    virtual int read(char* buffer, std::size_t size, std::size_t& got) = 0;
+    // May write fewer bytes than asked (`written` says how many); call again for the rest.
+    virtual int write(const char* data, std::size_t size, std::size_t& written) = 0;
+    // Flushes the file's data to the disk (fsync).
+    virtual int sync() = 0;
+    virtual int close() = 0;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // --- Desktop: every window and box the user sees ----------------------------------------
+    virtual ui::DesktopService& desktop() = 0;
+
+    // --- Printers ---------------------------------------------------------------------------
+    // The installed printers and the current one.
+    virtual ui::PrinterList& printers() = 0;
+    // Where ended documents go.
+    virtual ui::PrintSink& printSink() = 0;
+
+    // --- Clock ------------------------------------------------------------------------------
+    // Now, local time (days since 1899-12-30 with the time as fraction).
+    virtual Date now() = 0;
+
+    // --- Environment settings ---------------------------------------------------------------
+    // A setting's value (UTF-8 decoded); nullopt when it is not set.
+    virtual std::optional<Text> environment(std::string_view name) = 0;
+
+    // --- Files: primitives (0 or an errno value) ---------------------------------------------
+    virtual int stat(const Text& path, FileInfo& info) = 0;
+    virtual int open(const Text& path, OpenMode mode, std::unique_ptr<File>& file) = 0;
+    virtual int rename(const Text& from, const Text& to) = 0;
+    virtual int remove(const Text& path) = 0;
+    // One folder whose parent exists.
+    virtual int makeFolder(const Text& path) = 0;
+    // Flushes a folder's entries to the disk, so a file renamed into it stays there.
+    virtual int syncFolder(const Text& path) = 0;
+
+    // --- Processes --------------------------------------------------------------------------
+    // Not yet: starting a program by command line, waiting for its end, sleeping and the
+    // computer name come here, as primitives like the ones above.
+
+    // --- Built on the primitives ------------------------------------------------------------
+    bool fileExists(const Text& path);
+    bool folderExists(const Text& path);
+    // The bytes of a file. Raises 53 when it is missing, 75 when it cannot be read.
+    std::string readWhole(const Text& path);
+    // Replaces a file with `bytes`: written to a new temporary file beside it, flushed, renamed
+    // over the old one, then the folder flushed, so a failure leaves the old file whole. Raises
+    // 76 when the folder is missing, 70 when it refuses the new file, 61 when the disk is full,
+    // 75 for any other failure (also when only flushing the folder failed: the new file is then
+    // in place, but whether it survives a crash is unknown).
+    void writeWhole(const Text& path, std::string_view bytes);
+    // Creates a new file named `stem` + a hexadecimal number + `suffix`, open for writing, and
+    // gives its name; 0 or an errno value (EEXIST when no free name was found).
+    int createUniqueFile(const Text& stem, const Text& suffix, Text& name, std::unique_ptr<File>& file);
+    // Makes a folder and any missing parents; failures are left for the use of the folder to meet.
+    void makeFolders(const Text& path);
+
+    // Folders: QM47_WINDOWS_DIR, QM47_SYSTEM_DIR and QM47_PRINT_DIR, by default under the user's
+    // configuration folder (made on first use); the temporary folder is TMPDIR or /tmp.
+    Text windowsDirectory();
+    Text systemDirectory();
+    Text printDirectory();
+    Text tempDirectory();
+
+private:
+    Text configuredFolder(std::string_view setting, const wchar_t* fallback);
+};
+
+// The platform in effect: the one installed last, else the real one.
+Platform& platform();
+// The operating system and desktop of this process.
+Platform& realPlatform();
+// Makes `p` the platform in effect and returns the one it replaces; nullptr returns to the real
+// one. The caller keeps `p` alive while it is installed; installations nest (restore in reverse).
+Platform* installPlatform(Platform* p);
+
+// Installs a platform for the life of a scope (a host's main, a benchmark's fixture) and puts
+// the previous one back afterwards.
+class PlatformInstallation {
+public:
+    explicit PlatformInstallation(Platform& p) : previous_(installPlatform(&p)) {}
+    ~PlatformInstallation() { installPlatform(previous_); }
+    PlatformInstallation(const PlatformInstallation&) = delete;
+    PlatformInstallation& operator=(const PlatformInstallation&) = delete;
+
+private:
+    Platform* previous_;
+};
+
+// The calls a ForwardingPlatform can make fail.
+enum class FileOp : uint8_t { Stat, Open, Read, Write, Sync, Close, Rename, Remove, MakeFolder, SyncFolder };
+inline constexpr std::size_t kFileOpCount = 10;
+// "stat", "open", "read", "write", "fsync", "close", "rename", "remove", "mkdir", "fsync folder".
+const char* fileOpName(FileOp op);
+
+// Forwards every call to another platform, unless a test replaced the service or made the call
+// fail. Not for concurrent use: a test sets it up, then runs the code under test.
+class ForwardingPlatform : public Platform {
+public:
+    explicit ForwardingPlatform(Platform& base);
+    ~ForwardingPlatform() override;
+    ForwardingPlatform(const ForwardingPlatform&) = delete;
+    ForwardingPlatform& operator=(const ForwardingPlatform&) = delete;
+
+    Platform& base() const { return base_; }
+
+    // --- Replacing one service (nullptr / nullopt forwards it again) -------------------------
+    void setDesktop(std::shared_ptr<ui::DesktopService> desktop);
+    // Exactly these printers (none: no printer installed); the first is the current one.
+    void setPrinters(std::vector<std::shared_ptr<ui::Printer>> printers);
+    void setPrintSink(std::shared_ptr<ui::PrintSink> sink);
+    // Fixes the clock at a moment.
+    void setClock(std::optional<Date> fixed);
+    // Sets a setting here (nullopt: not set here); the base's settings are not touched.
+    void setEnvironment(const std::string& name, std::optional<Text> value);
+
+    // --- Making calls fail -------------------------------------------------------------------
+    // Calls of `op` fail with `error` (an errno value): the first `skip` go through, then `count`
+    // fail (0: every later one). A failed call never reaches the base.
+    void failCalls(FileOp op, int error, int skip = 0, int count = 0);
+    // Writes go through for `bytes` bytes in all, then fail with `error` (ENOSPC: the disk is
+    // full); the write that reaches the limit writes only what fits.
+    void failWritesAfter(std::size_t bytes, int error);
+    void clearFaults();
+    // How many calls of `op` were made here, failed ones included.
+    int calls(FileOp op) const;
+
+    ui::DesktopService& desktop() override;
+    ui::PrinterList& printers() override;
+    ui::PrintSink& printSink() override;
+    Date now() override;
+    std::optional<Text> environment(std::string_view name) override;
+    int stat(const Text& path, FileInfo& info) override;
+    int open(const Text& path, OpenMode mode, std::unique_ptr<File>& file) override;
+    int rename(const Text& from, const Text& to) override;
+    int remove(const Text& path) override;
+    int makeFolder(const Text& path) override;
+    int syncFolder(const Text& path) override;
+
+private:
+    class ForwardedFile;
+    struct Faults;
+
+    Platform& base_;
+    std::shared_ptr<ui::DesktopService> desktop_;
+    std::shared_ptr<ui::PrinterList> printers_;
+    std::shared_ptr<ui::PrintSink> sink_;
+    std::optional<Date> clock_;
+    std::map<std::string, std::optional<Text>, std::less<>> environment_;
+    std::shared_ptr<Faults> faults_;
+};
+
+}  // namespace qm
