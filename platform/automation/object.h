@@ -40,6 +40,11 @@ public:
 
     // The class name TypeName shows.
     virtual Text typeName() const;
+
+    // Told after a data member bound with Members::field was assigned by name (every assignment,
+    // `name` as the class declared it), so a view that follows the object can be told of the
+    // change. Nothing by default; a class a view follows passes it on to its listeners.
+    virtual void memberChanged(const Text& name) {}
 };
 
 // Calls on an object held in a value; Nothing raises 91, a value that is no object raises 13.
@@ -352,7 +357,8 @@ public:
             let(name, setter);
         return *this;
     }
-    // A data member read and assigned by name (let for values, set for object references).
+    // A data member read and assigned by name (let for values, set for object references). The
+    // assignment goes through a setter that then tells the object (Object::memberChanged).
     template <class V>
     Members& field(const Text& name, V T::*member) {
         Member& m = info_.add(name);
@@ -360,9 +366,10 @@ public:
             detail::prepareArgs(args, 0, {}, false);
             return detail::toVariant(static_cast<T&>(o).*member);
         };
-        MemberFn assign = [member](Object& o, Args& args) -> Variant {
+        MemberFn assign = [member, declared = m.name](Object& o, Args& args) -> Variant {
             detail::prepareArgs(args, 1, {}, true);
             static_cast<T&>(o).*member = detail::ValueConv<V>::from(args[0]);
+            o.memberChanged(declared);
             return Variant();
         };
         if constexpr (IsObjectRef<V>::value)

@@ -37,10 +37,12 @@ public:
     }
     int32_t getColWidth(int32_t i) const { return widths[static_cast<std::size_t>(i)]; }
     void letColWidth(int32_t i, int32_t w) { widths[static_cast<std::size_t>(i)] = w; }
+    void memberChanged(const Text& name) override { cambios.push_back(name); }
 
     Text strIdioma = L"C";
     CollectionRef colDatos = Collection::create();
     int32_t widths[3] = {100, 200, 300};
+    std::vector<Text> cambios;  // the fields assigned by name, in order
 };
 
 using testing::errorOf;
@@ -81,6 +83,22 @@ TEST(ByName, PropertiesFieldsAndIndexedProperties) {
     // An object property cannot be let, a value property cannot be set.
     EXPECT_EQ(errorOf([&] { letProperty(o, L"colDatos", Variant(int32_t{1})); }), err::NoSuchMember);
     EXPECT_EQ(errorOf([&] { setProperty(o, L"strIdioma", nullptr); }), err::NoSuchMember);
+}
+
+TEST(ByName, AssigningAFieldTellsTheObject) {
+    auto m = std::make_shared<clsMuestra>();
+    ObjectRef o = m;
+    letProperty(o, L"STRIDIOMA", Variant(L"E"));
+    letProperty(o, L"stridioma", Variant(L"E"));  // the same value again is told again
+    setProperty(o, L"COLDATOS", Collection::create());
+    const std::vector<Text> told = {L"strIdioma", L"strIdioma", L"colDatos"};
+    EXPECT_EQ(m->cambios, told);
+    // Reads, members with setters of their own and refused assignments tell nothing.
+    getProperty(o, L"strIdioma");
+    letProperty(o, L"ColWidth", Variant(int32_t{5}), {Variant(int32_t{0})});
+    EXPECT_EQ(errorOf([&] { setProperty(o, L"colDatos", std::make_shared<clsMuestra>()); }), err::TypeMismatch);
+    EXPECT_EQ(errorOf([&] { letProperty(o, L"strIdioma", Variant(L"a"), {Variant(1)}); }), err::WrongArgumentCount);
+    EXPECT_EQ(m->cambios, told);
 }
 
 TEST(ByName, FailuresOfTheCall) {
