@@ -21,7 +21,6 @@ int32_t errorOf(const std::function<void()>& f) {
 
 ScopedPlatform::ScopedPlatform() : scripted_(std::make_shared<ui::ScriptedDesktop>()), platform_(qm::platform()) {
     platform_.setDesktop(scripted_);
-    installed_.emplace(platform_);
 }
 
 ScopedPlatform::~ScopedPlatform() = default;

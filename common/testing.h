@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "platform/platform.h"
 #include "platform/system/text.h"
@@ -35,7 +34,7 @@ public:
 private:
     std::shared_ptr<ui::ScriptedDesktop> scripted_;
     ForwardingPlatform platform_;
-    std::optional<PlatformInstallation> installed_;
+    PlatformInstallation installed_{platform_};
 };
 
 // A ScopedPlatform seen through its scripted desktop, for tests that only read the boxes.
