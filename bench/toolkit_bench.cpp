@@ -16,6 +16,7 @@
 
 #include "platform/automation/convert.h"
 #include "platform/automation/registry.h"
+#include "platform/platform.h"
 #include "platform/ui/desktop.h"
 #include "toolkit/val_banco.h"
 #include "toolkit/val_nif.h"
@@ -37,9 +38,12 @@ public:
 };
 
 std::shared_ptr<ContarCajas> cajas() {
+    // Installed for the whole run, and never taken down: the process ends with it.
     static auto c = [] {
         auto s = std::make_shared<ContarCajas>();
-        qm::ui::setDesktop(s);
+        auto* p = new qm::ForwardingPlatform(qm::platform());
+        p->setDesktop(s);
+        qm::installPlatform(p);
         return s;
     }();
     return c;
