@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "layouts/procesador_ficheros.h"
+#include "platform/platform.h"
 #include "platform/system/files.h"
 #include "platform/ui/desktop.h"
 
@@ -128,11 +129,13 @@ void planoVerificar(const std::vector<Plano>& campos, TextView r, std::vector<Te
 struct Entorno {
     qm::layouts::clsProcesadorFicheros p;
     std::shared_ptr<qm::ui::ScriptedDesktop> cajas = std::make_shared<qm::ui::ScriptedDesktop>();
+    qm::ForwardingPlatform plataforma{qm::platform()};
+    qm::PlatformInstallation instalada{plataforma};
     std::vector<Text> registros;
     std::vector<Plano> planos;
 
     Entorno() {
-        qm::ui::setDesktop(cajas);
+        plataforma.setDesktop(cajas);
         const std::vector<Campo> campos = disenoCampos();
         std::vector<Text> lineas;
         for (std::size_t i = 0; i < campos.size(); ++i) {

@@ -16,12 +16,8 @@ class Informe : public prueba::ConFormatos {
 protected:
     void SetUp() override {
         ConFormatos::SetUp();
-        previa_ = ui::setPrintSink(impresos);
-        ui::setPrinters({impresora});
-    }
-    void TearDown() override {
-        ui::setPrintSink(previa_);
-        ui::setPrinters({});
+        desk.platform().setPrintSink(impresos);
+        desk.platform().setPrinters({impresora});
     }
     // The lines of a report written to a file.
     std::vector<Text> enFichero(const Text& formato) {
@@ -38,7 +34,6 @@ protected:
 
     std::shared_ptr<ui::RecordingPrintSink> impresos = std::make_shared<ui::RecordingPrintSink>();
     std::shared_ptr<ui::Printer> impresora = std::make_shared<ui::Printer>(L"Laser", std::vector<Text>{});
-    std::shared_ptr<ui::PrintSink> previa_;
 };
 
 TEST_F(Informe, FieldLinesHoldTheirColumns) {
@@ -124,7 +119,7 @@ TEST_F(Informe, AReportLongerThanAPageGoesOnOnTheNext) {
 }
 
 TEST_F(Informe, ThePrinterGivesItsOwnFontWhenItLacksTheReportsOne) {
-    ui::setPrinters({std::make_shared<ui::Printer>(L"Matricial", std::vector<Text>{L"Roman", L"Courier"})});
+    desk.platform().setPrinters({std::make_shared<ui::Printer>(L"Matricial", std::vector<Text>{L"Roman", L"Courier"})});
     EXPECT_TRUE(p.booFormato_A_Impresora(L"fir"));
     ASSERT_EQ(impresos->documents().size(), 1u);
     for (const auto& l : impresos->documents()[0].pages[0].lines) EXPECT_EQ(l.fontName, L"Roman");

@@ -37,7 +37,7 @@ TEST(PorNombre, AHostVerifiesEditsAndReportsByMemberName) {
     testing::ScopedDesktop desk;
     testing::ScratchDir dir;
     auto impresos = std::make_shared<ui::RecordingPrintSink>();
-    auto previa = ui::setPrintSink(impresos);
+    desk.platform().setPrintSink(impresos);
     ObjectRef o = CreateObject(L"QM47_Layouts.clsProcesadorFicheros");
     ASSERT_TRUE(o);
     ASSERT_EQ(callMethod(o, L"booFormatos_Cargar", {Variant(prueba::kFormatos)}), Variant(true));
@@ -91,7 +91,6 @@ TEST(PorNombre, AHostVerifiesEditsAndReportsByMemberName) {
     EXPECT_EQ(callMethod(o, L"booFormato_A_Impresora", {Variant(L"")}), Variant(true));
     EXPECT_EQ(impresos->documents().size(), 4u);
     EXPECT_TRUE(desk->boxes().empty()) << desk->boxes()[0].prompt;
-    ui::setPrintSink(previa);
 }
 
 // A layout, its table and its fields built and used through their own members by name.
