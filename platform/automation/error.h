@@ -33,7 +33,20 @@ inline constexpr int32_t ArgumentNotOptional = 449;   // Argumento no opcional
 inline constexpr int32_t WrongArgumentCount = 450;    // Número de argumentos incorrecto ...
 inline constexpr int32_t DuplicateKey = 457;          // Esta clave ya está asociada a un elemento ...
 inline constexpr int32_t InvalidPropertyValue = 380;  // El valor de la propiedad no es válido
+inline constexpr int32_t InvalidPropertyIndex = 381;  // Índice de matriz de propiedades no válido
 inline constexpr int32_t NoDefaultPrinter = 482;      // Error de impresora
+// Windows and controls.
+inline constexpr int32_t NoSuchArrayElement = 340;  // El elemento de la matriz de controles no existe
+inline constexpr int32_t NotAnArray = 343;          // El objeto no es una matriz
+inline constexpr int32_t AlreadyLoaded = 360;       // El objeto ya está cargado
+inline constexpr int32_t DesignControl = 362;       // No se pueden descargar controles creados en diseño
+inline constexpr int32_t ObjectUnloaded = 364;      // El objeto se ha descargado
+inline constexpr int32_t NotAtRunTime = 382;        // No se admite establecer esta propiedad en ejecución
+inline constexpr int32_t ReadOnlyProperty = 383;    // La propiedad es de sólo lectura
+inline constexpr int32_t NotWhileMaximized = 384;   // No se puede mover ni cambiar el tamaño ...
+inline constexpr int32_t AlreadyShown = 400;        // El formulario ya se muestra; no se puede mostrar modal
+inline constexpr int32_t ModalShown = 401;          // No se puede mostrar un formulario no modal ...
+inline constexpr int32_t NoSuchControl = 730;       // No se ha encontrado el control
 }  // namespace err
 
 // The platform's Spanish description of an error number; "Error definido por la aplicación o

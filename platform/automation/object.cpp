@@ -85,25 +85,36 @@ Member& ClassInfo::add(const Text& name) {
     return m;
 }
 
-Variant ClassInfo::dispatch(Object& self, const Text& name, CallKind kind, Args& args) const {
-    const Member* m = find(name);
-    if (!m) raise(err::NoSuchMember);
+namespace {
+// Inlined into dispatch, so a call by name costs no more than one look-up and the member's call.
+[[gnu::always_inline]] inline Variant callMember(const Member& m, Object& self, CallKind kind, Args& args) {
     switch (kind) {
         case CallKind::Method:
         case CallKind::PropertyGet:
             // Late-bound calls reach a method or a property get alike.
-            if (kind == CallKind::PropertyGet && m->get) return m->get(self, args);
-            if (m->method) return m->method(self, args);
-            if (m->get) return m->get(self, args);
+            if (kind == CallKind::PropertyGet && m.get) return m.get(self, args);
+            if (m.method) return m.method(self, args);
+            if (m.get) return m.get(self, args);
             break;
         case CallKind::PropertyLet:
-            if (m->let) return m->let(self, args);
+            if (m.let) return m.let(self, args);
             break;
         case CallKind::PropertySet:
-            if (m->set) return m->set(self, args);
+            if (m.set) return m.set(self, args);
             break;
     }
     raise(err::NoSuchMember);
+}
+}  // namespace
+
+Variant ClassInfo::call(const Member& m, Object& self, CallKind kind, Args& args) {
+    return callMember(m, self, kind, args);
+}
+
+Variant ClassInfo::dispatch(Object& self, const Text& name, CallKind kind, Args& args) const {
+    const Member* m = find(name);
+    if (!m) raise(err::NoSuchMember);
+    return callMember(*m, self, kind, args);
 }
 
 Variant CallByName(const ObjectRef& obj, const Text& name, CallKind kind, Args& args) {

@@ -89,6 +89,8 @@ public:
 
     Member& add(const Text& name);  // finds or appends an entry
     Variant dispatch(Object& self, const Text& name, CallKind kind, Args& args) const;
+    // Calls a member already found (objects whose Invoke looks further when find() fails).
+    static Variant call(const Member& m, Object& self, CallKind kind, Args& args);
 
 private:
     static std::size_t nameHash(const wchar_t* folded, std::size_t n) noexcept;
@@ -99,6 +101,25 @@ private:
     // Open-addressed table of members by folded name (size a power of two, at most half full):
     // member tables are small and looked up on every call by name.
     std::vector<const Member*> slots_;
+};
+
+// A reference that does not keep its object alive: a back reference to an owner (a window's
+// manager), so releasing the owner still ends it. Reads as Nothing once the object has ended.
+template <class T>
+class WeakRef {
+public:
+    WeakRef() = default;
+    WeakRef(const std::shared_ptr<T>& p) : p_(p) {}
+    WeakRef& operator=(const std::shared_ptr<T>& p) {
+        p_ = p;
+        return *this;
+    }
+    std::shared_ptr<T> lock() const { return p_.lock(); }
+    bool expired() const { return p_.expired(); }
+    void reset() { p_.reset(); }
+
+private:
+    std::weak_ptr<T> p_;
 };
 
 namespace detail {
@@ -181,11 +202,23 @@ struct ValueConv<std::shared_ptr<U>> {
     }
 };
 
+template <class U>
+struct ValueConv<WeakRef<U>> {
+    static WeakRef<U> from(const Variant& v) { return WeakRef<U>(ValueConv<std::shared_ptr<U>>::from(v)); }
+};
+
+template <class X>
+struct IsWeakRef : std::false_type {};
+template <class U>
+struct IsWeakRef<WeakRef<U>> : std::true_type {};
+
 template <class T>
 Variant toVariant(T&& v) {
     using D = std::decay_t<T>;
     if constexpr (std::is_same_v<D, Variant>)
         return std::forward<T>(v);
+    else if constexpr (IsWeakRef<D>::value)
+        return Variant(ObjectRef(v.lock()));
     else
         return Variant(std::forward<T>(v));
 }
@@ -357,10 +390,12 @@ public:
             let(name, setter);
         return *this;
     }
-    // A data member read and assigned by name (let for values, set for object references). The
-    // assignment goes through a setter that then tells the object (Object::memberChanged).
-    template <class V>
-    Members& field(const Text& name, V T::*member) {
+    // A data member read and assigned by name (let for values, set for object references,
+    // including weak back references). The assignment goes through a setter that then tells the
+    // object (Object::memberChanged).
+    template <class V, class C>
+    Members& field(const Text& name, V C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
         Member& m = info_.add(name);
         m.get = [member](Object& o, Args& args) -> Variant {
             detail::prepareArgs(args, 0, {}, false);
@@ -384,6 +419,8 @@ private:
     struct IsObjectRef : std::false_type {};
     template <class U>
     struct IsObjectRef<std::shared_ptr<U>> : std::true_type {};
+    template <class U>
+    struct IsObjectRef<WeakRef<U>> : std::true_type {};
     template <class S>
     struct LastParam {
         using Params = typename detail::FnTraits<S>::Params;
@@ -394,10 +431,12 @@ private:
 };
 
 // Base for classes with a member table: T declares `static void describe(Members<T>&)` and
-// `static constexpr const wchar_t* kClassName`.
-template <class T>
-class Dispatchable : public Object {
+// `static constexpr const wchar_t* kClassName`. Base is Object or another object class whose
+// members T's table repeats (a window class over the form, a control type over the control).
+template <class T, class Base = Object>
+class Dispatchable : public Base {
 public:
+    using Base::Base;
     const ClassInfo* classInfo() const override { return &info(); }
     Text typeName() const override { return T::kClassName; }
 
