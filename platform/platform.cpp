@@ -210,7 +210,7 @@ private:
 
 class RealPlatform : public Platform {
 public:
-    RealPlatform() : printers_([this] { return environment("QM47_PRINTERS").value_or(Text()); }) {}
+    RealPlatform() : printers_([this] { return environment("QM47_PRINTERS"); }) {}
 
     ui::DesktopService& desktop() override { return desktop_; }
     ui::PrinterList& printers() override { return printers_; }

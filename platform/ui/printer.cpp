@@ -140,14 +140,14 @@ std::vector<PrinterRef> printersFromSetting(const Text& setting) {
         if (colon != Text::npos) fonts = splitTrimmed(entry.substr(colon + 1), L',');
         printers.push_back(std::make_shared<Printer>(name, fonts));
     }
-    if (printers.empty())
-        printers.push_back(std::make_shared<Printer>(L"Impresora predeterminada", std::vector<Text>{}));
     return printers;
 }
 
+PrinterRef defaultPrinter() { return std::make_shared<Printer>(L"Impresora predeterminada", std::vector<Text>{}); }
+
 // --- The printer lists ----------------------------------------------------------------------
 
-PrinterList::PrinterList(std::function<Text()> setting) : setting_(std::move(setting)) {}
+PrinterList::PrinterList(std::function<std::optional<Text>()> setting) : setting_(std::move(setting)) {}
 
 PrinterList::PrinterList(std::vector<PrinterRef> printers) : loaded_(true), printers_(std::move(printers)) {
     if (!printers_.empty()) current_ = printers_.front();
@@ -155,8 +155,9 @@ PrinterList::PrinterList(std::vector<PrinterRef> printers) : loaded_(true), prin
 
 void PrinterList::load() {
     if (loaded_) return;
-    printers_ = printersFromSetting(setting_ ? setting_() : Text());
-    current_ = printers_.front();
+    std::optional<Text> setting = setting_ ? setting_() : std::nullopt;
+    printers_ = setting ? printersFromSetting(*setting) : std::vector<PrinterRef>{defaultPrinter()};
+    current_ = printers_.empty() ? nullptr : printers_.front();
     loaded_ = true;
 }
 

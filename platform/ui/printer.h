@@ -6,13 +6,15 @@
 // The printer list and the print sink belong to the platform (platform/platform.h); the real one
 // reads the list from QM47_PRINTERS: printers separated by ";", each a device name
 // optionally followed by ":" and the fonts it has, separated by "," ("Laser:Arial,Courier").
-// A printer without a font list has the standard fonts; with none set there is one default
-// printer. The first font of a printer is the one in effect when a font it lacks is asked for.
+// A printer without a font list has the standard fonts. With QM47_PRINTERS not set there is one
+// default printer; set but naming none, no printer is installed. The first font of a printer is
+// the one in effect when a font it lacks is asked for.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/system/text.h"
@@ -143,16 +145,19 @@ using PrinterRef = std::shared_ptr<Printer>;
 // The fonts a printer has when its setting lists none.
 const std::vector<Text>& standardPrinterFonts();
 
-// The printers a setting names (the format above); one default printer when it names none.
+// The printers a setting names (the format above), possibly none.
 std::vector<PrinterRef> printersFromSetting(const Text& setting);
+// The one printer of a process whose setting is not set.
+PrinterRef defaultPrinter();
 
 // The printers of one platform and its current printer: the first of the list until another is
 // chosen. The list is fixed once known; a test that wants other printers installs another list
 // (ForwardingPlatform::setPrinters).
 class PrinterList {
 public:
-    // The printers a setting names (the format above), read on first use.
-    explicit PrinterList(std::function<Text()> setting);
+    // The printers a setting names (the format above), read on first use; the default printer
+    // when the setting is not set (nullopt).
+    explicit PrinterList(std::function<std::optional<Text>()> setting);
     // Exactly these printers (none: no printer installed).
     explicit PrinterList(std::vector<PrinterRef> printers);
     PrinterList(const PrinterList&) = delete;
@@ -167,7 +172,7 @@ private:
     void load();
 
     std::mutex mutex_;
-    std::function<Text()> setting_;
+    std::function<std::optional<Text>()> setting_;
     bool loaded_ = false;
     std::vector<PrinterRef> printers_;
     PrinterRef current_;

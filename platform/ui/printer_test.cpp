@@ -25,9 +25,25 @@ TEST_F(PrinterTest, TheSettingNamesThePrintersAndTheirFonts) {
     EXPECT_EQ(printers[1]->fonts(), standardPrinterFonts());
     EXPECT_NE(printers[0]->hDC(), printers[1]->hDC());
 
-    auto fallback = printersFromSetting(L"  ");
-    ASSERT_EQ(fallback.size(), 1u);
-    EXPECT_FALSE(fallback[0]->DeviceName().empty());
+    EXPECT_TRUE(printersFromSetting(L" ; ").empty());
+}
+
+TEST_F(PrinterTest, NoPrinterInstalled) {
+    // A setting not set: one default printer; set but naming none: no printer at all.
+    PrinterList unset([] { return std::optional<Text>(); });
+    ASSERT_EQ(unset.all().size(), 1u);
+    EXPECT_FALSE(unset.current()->DeviceName().empty());
+    PrinterList none([] { return std::optional<Text>(L" ; "); });
+    EXPECT_TRUE(none.all().empty());
+    EXPECT_EQ(none.current(), nullptr);
+
+    platform_->setPrinters({});
+    EXPECT_TRUE(Printers().empty());
+    EXPECT_EQ(qm::testing::errorOf([] { currentPrinter(); }), err::NoDefaultPrinter);
+    // One may still be chosen.
+    auto p = std::make_shared<Printer>(L"P", std::vector<Text>{});
+    setCurrentPrinter(p);
+    EXPECT_EQ(&currentPrinter(), p.get());
 }
 
 TEST_F(PrinterTest, TheCurrentPrinterIsTheFirstUntilAnotherIsChosen) {
