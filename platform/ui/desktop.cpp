@@ -10,12 +10,16 @@ namespace qm::ui {
 
 int MessageBox::defaultResult() const {
     int which = (style >> 8) & 3;  // 0 first, 1 second, 2 third button
-    static constexpr int kButtons[6][3] = {
-        {mb::OK, mb::OK, mb::OK},      {mb::OK, mb::Cancel, mb::OK}, {mb::Abort, mb::Retry, mb::Ignore},
-        {mb::Yes, mb::No, mb::Cancel}, {mb::Yes, mb::No, mb::Yes},   {mb::Retry, mb::Cancel, mb::Retry},
+    static constexpr int kButtons[7][3] = {
+        {mb::OK, mb::OK, mb::OK},
+        {mb::OK, mb::Cancel, mb::OK},
+        {mb::Abort, mb::Retry, mb::Ignore},
+        {mb::Yes, mb::No, mb::Cancel},
+        {mb::Yes, mb::No, mb::Yes},
+        {mb::Retry, mb::Cancel, mb::Retry},
+        {mb::Cancel, mb::TryAgain, mb::Continue},
     };
     int b = buttons();
-    if (b > 5) b = 0;
     if (which > 2) which = 0;
     return kButtons[b][which];
 }
@@ -64,8 +68,12 @@ int screenMousePointer() {
 }
 
 void setScreenMousePointer(int pointer) {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    state().mousePointer = pointer;
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        if (state().mousePointer == pointer) return;
+        state().mousePointer = pointer;
+    }
+    platform().desktop().modelChanged(ModelChange{ModelChange::Kind::MousePointer});
 }
 
 }  // namespace qm::ui

@@ -32,6 +32,28 @@ TEST(MessageBoxes, ScriptedAnswersThenDefaultButtons) {
     EXPECT_EQ(ui::MsgBox(L"e", 0, std::nullopt, L"x"), ui::mb::OK);
 }
 
+TEST(MessageBoxes, AnUndefinedButtonSetShowsOKWithoutIcon) {
+    const struct {
+        int style;
+        int buttons;
+        int icon;
+        int result;
+    } cases[] = {
+        {10, ui::mb::OKOnly, 0, ui::mb::OK},
+        {10 | ui::mb::DefaultButton2, ui::mb::OKOnly, 0, ui::mb::OK},
+        {7 | ui::mb::Information, ui::mb::OKOnly, 0, ui::mb::OK},
+        {ui::mb::CancelTryContinue | ui::mb::DefaultButton2, ui::mb::CancelTryContinue, 0, ui::mb::TryAgain},
+        {ui::mb::YesNo | ui::mb::Information, ui::mb::YesNo, ui::mb::Information, ui::mb::Yes},
+    };
+    testing::ScopedDesktop desk;
+    for (const auto& c : cases) {
+        EXPECT_EQ(ui::MsgBox(L"Error de validación", c.style, Text(L"Validar"), L"QM47_Toolkit"), c.result) << c.style;
+        EXPECT_EQ(desk->boxes().back().buttons(), c.buttons) << c.style;
+        EXPECT_EQ(desk->boxes().back().icon(), c.icon) << c.style;
+        EXPECT_EQ(desk->boxes().back().style, c.style);  // the style as given stays recorded
+    }
+}
+
 TEST(MessageBoxes, StepHelperReportsUnderItsCaptionAndGoesOn) {
     testing::ScopedDesktop desk;
     bool ran = false;
