@@ -7,6 +7,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/custom_controls.h"
 #include "platform/ui/event_loop.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/scripted_user.h"
 #include "platform/ui/text_metrics.h"
 
@@ -150,6 +151,27 @@ TEST_F(FormTest, SizesAndPlacesThatCannotBeSet) {
     EXPECT_EQ(form->Height(), screenHeight());
     form->setWindowState(winstate::Normal);
     EXPECT_EQ(form->Width(), 4000);
+}
+
+TEST(FormDeclarations, ADeclarationThatCannotBeBuiltFailsClearly) {
+    FormDecl twice(L"F_DOBLE");
+    twice.add(ControlType::TextBox, L"txt");
+    twice.add(ControlType::Label, L"TXT");
+    FormDecl mixed(L"F_MEZCLA");
+    mixed.add(ControlType::CommandButton, L"cmd", 0);
+    mixed.add(ControlType::CommandButton, L"cmd");
+    FormDecl orphan(L"F_HUERFANO");
+    orphan.add(ControlType::TextBox, L"txt").in(L"fraNoDeclarado");
+    FormDecl notAContainer(L"F_NO_CONTENEDOR");
+    notAContainer.add(ControlType::Label, L"lbl");
+    notAContainer.add(ControlType::TextBox, L"txt").in(L"lbl");
+    const std::pair<const FormDecl*, int32_t> cases[] = {
+        {&twice, err::AlreadyLoaded},
+        {&mixed, err::AlreadyLoaded},
+        {&orphan, err::NoSuchControl},
+        {&notAContainer, err::NoSuchControl},
+    };
+    for (const auto& [decl, error] : cases) EXPECT_EQ(errorOf([&] { createForm<Form>(*decl); }), error) << decl->name;
 }
 
 TEST_F(FormTest, CentredOnTheScreenOrOnTheOwner) {
@@ -560,6 +582,21 @@ TEST_F(FormTest, APictureBoxMeasuresTextsInItsFont) {
     EXPECT_DOUBLE_EQ(width(L"DESCRIPCIÓN") * kTwipsPerPixel,
                      textWidthTwips(form->control(L"picImagen")->font(), L"DESCRIPCIÓN"));
     EXPECT_EQ(errorOf([&] { letProperty(pic, L"ScaleMode", Variant(int16_t{8})); }), err::InvalidPropertyValue);
+}
+
+TEST_F(FormTest, TheScreenByName) {
+    ObjectRef screen = Screen();
+    EXPECT_EQ(CLng(getProperty(screen, L"Width")), 15360);
+    EXPECT_EQ(CLng(getProperty(screen, L"height")), 11520);
+    EXPECT_EQ(CLng(getProperty(screen, L"TwipsPerPixelX")), 15);
+    letProperty(screen, L"MousePointer", Variant(int16_t{11}));
+    EXPECT_EQ(screenMousePointer(), 11);
+    letProperty(screen, L"MousePointer", Variant(int16_t{0}));
+    EXPECT_TRUE(getProperty(screen, L"ActiveForm").isNothing());
+    auto form = createForm<Form>(focusDesign());
+    form->Show(0);
+    EXPECT_EQ(getProperty(screen, L"ActiveForm").object(), form);
+    EXPECT_EQ(getProperty(screen, L"ActiveControl").object(), form->control(L"txt", 0));
 }
 
 // --- What the model announces ---------------------------------------------------------------

@@ -136,6 +136,18 @@ TEST_F(ScriptedUserTest, ResizingAndMaximisingRaiseResize) {
     g->Show(1);
     EXPECT_EQ(sizes, (std::vector<Text>{L"4230x3435", L"2000x1000", L"15360x11520"}));
     EXPECT_EQ(desk->user().refused(), (std::vector<Text>{L"F_FIJA: resize 100 x 100", L"F_FIJA: maximize"}));
+
+    // Maximised at design: its Load sees the design size, its first Resize the screen's.
+    FormDecl max(L"F_MAXIMA");
+    max.place(0, 0, 6045, 4710);
+    max.windowState = winstate::Maximized;
+    auto h = createForm<Form>(max);
+    sizes.clear();
+    h->on(Event::Load, [&](EventArgs& e) { sizes.push_back(L"Load " + std::to_wstring(e.form.Width())); });
+    h->on(Event::Resize, [&](EventArgs& e) { sizes.push_back(L"Resize " + std::to_wstring(e.form.Width())); });
+    desk->user().script(L"F_MAXIMA").close();
+    h->Show(1);
+    EXPECT_EQ(sizes, (std::vector<Text>{L"Load 6045", L"Resize 15360"}));
 }
 
 TEST(HeadlessDesktop, WindowsWithoutAUserAreClosedInsteadOfWaitedFor) {

@@ -215,7 +215,8 @@ struct FormDecl {
     int32_t foreColor = color::ButtonText;
     Text tag;
     // The controls in design order (a deque: adding keeps earlier references valid). A
-    // container is declared before what it holds.
+    // container is declared before what it holds; a control declared later lies over those
+    // declared before it.
     std::deque<ControlDecl> controls;
 
     explicit FormDecl(Text formName = Text()) : name(std::move(formName)) {}
