@@ -56,7 +56,7 @@ struct ModelChange {
     Kind kind;
     Form* form = nullptr;
     Control* control = nullptr;
-    const wchar_t* property = nullptr;
+    const wchar_t* property = nullptr;  // the member's name as its class declares it
 };
 
 // Answers every window and box of the process. The platform in effect hands it out

@@ -117,6 +117,11 @@ void Form::fire(Control* c, EventArgs& args) {
     run(args);
 }
 
+void Form::memberChanged(const Text& name) {
+    // The name is the member table's own, alive for the whole process.
+    changed(name.c_str());
+}
+
 void Form::fire(Event e) {
     EventArgs a{e, *this, nullptr};
     fire(nullptr, a);

@@ -45,6 +45,8 @@ public:
     // controls as members: frm.txtNombre, frm.cmd(0), frm.cmd (the array).
     Variant Invoke(const Text& name, CallKind kind, Args& args) override;
     Text typeName() const override { return decl_.name; }
+    // A public member of a window class assigned by name is announced like a property.
+    void memberChanged(const Text& name) override;
 
     // Handlers: the form's own events, or a control's (every element of an array of that name).
     void on(Event e, Handler h);

@@ -601,6 +601,37 @@ TEST_F(FormTest, TheScreenByName) {
 
 // --- What the model announces ---------------------------------------------------------------
 
+// A manager that holds its window, which points back at it: releasing the manager must still
+// end it, and its end closes the window.
+class Gestor : public Dispatchable<Gestor> {
+public:
+    static constexpr const wchar_t* kClassName = L"clsGestor";
+    static void describe(Members<Gestor>&) {}
+    ~Gestor() override { Cerrar(); }
+    void Cerrar() {
+        if (!ventana) return;
+        ventana->Unload();
+        ventana.reset();
+        cerrado = true;
+    }
+    FormRef ventana;
+    bool& cerrado;
+    explicit Gestor(bool& flag) : cerrado(flag) {}
+};
+
+class F_HIJA : public Dispatchable<F_HIJA, Form> {
+public:
+    static constexpr const wchar_t* kClassName = L"F_HIJA";
+    static void describe(Members<F_HIJA>& m) {
+        describeForm(m);
+        m.field(L"objGesPresentacion", &F_HIJA::objGesPresentacion);
+    }
+    explicit F_HIJA(bool& terminated) : Dispatchable(FormDecl(L"F_HIJA")) {
+        on(Event::Terminate, [&terminated](EventArgs&) { terminated = true; });
+    }
+    WeakRef<Gestor> objGesPresentacion;
+};
+
 class RecordingDesktop : public ScriptedDesktop {
 public:
     void modelChanged(const ModelChange& c) override {
@@ -640,45 +671,20 @@ TEST(ModelChanges, EveryChangeShowHideUnloadAndFocusIsAnnounced) {
     form->loadElement(L"lbl", 1);
     setScreenMousePointer(11);
     setScreenMousePointer(0);
+    bool terminated = false;
+    auto hija = createForm<F_HIJA>(terminated);
+    hija->Show(0);
+    setProperty(hija, L"OBJGESPRESENTACION", nullptr);  // a public member set by name
     form->Hide();
     form->Unload();
+    hija->Unload();
     EXPECT_EQ(recorder->changes,
               (std::vector<Text>{L"loaded", L"shown", L"focus txt", L"txt.Tag", L"lbl.Caption", L"form.Caption",
-                                 L"element lbl", L"pointer", L"pointer", L"hidden", L"unloaded"}));
+                                 L"element lbl", L"pointer", L"pointer", L"loaded", L"shown",
+                                 L"form.objGesPresentacion", L"hidden", L"unloaded", L"hidden", L"unloaded"}));
 }
 
 // --- Back references ------------------------------------------------------------------------
-
-// A manager that holds its window, which points back at it: releasing the manager must still
-// end it, and its end closes the window.
-class Gestor : public Dispatchable<Gestor> {
-public:
-    static constexpr const wchar_t* kClassName = L"clsGestor";
-    static void describe(Members<Gestor>&) {}
-    ~Gestor() override { Cerrar(); }
-    void Cerrar() {
-        if (!ventana) return;
-        ventana->Unload();
-        ventana.reset();
-        cerrado = true;
-    }
-    FormRef ventana;
-    bool& cerrado;
-    explicit Gestor(bool& flag) : cerrado(flag) {}
-};
-
-class F_HIJA : public Dispatchable<F_HIJA, Form> {
-public:
-    static constexpr const wchar_t* kClassName = L"F_HIJA";
-    static void describe(Members<F_HIJA>& m) {
-        describeForm(m);
-        m.field(L"objGesPresentacion", &F_HIJA::objGesPresentacion);
-    }
-    explicit F_HIJA(bool& terminated) : Dispatchable(FormDecl(L"F_HIJA")) {
-        on(Event::Terminate, [&terminated](EventArgs&) { terminated = true; });
-    }
-    WeakRef<Gestor> objGesPresentacion;
-};
 
 TEST_F(FormTest, AWindowsBackReferenceDoesNotKeepItsManagerAlive) {
     bool closed = false, terminated = false;
