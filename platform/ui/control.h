@@ -56,6 +56,8 @@ public:
     // By name: loads the form when it is not loaded; a control whose form has ended, or a
     // run-time element that was unloaded, raises 364.
     Variant Invoke(const Text& name, CallKind kind, Args& args) override;
+    // A member of its own assigned by name (a host control's) is announced like a property.
+    void memberChanged(const Text& name) override { changed(name.c_str()); }
 
     ControlType type() const { return design_.type; }
     const ControlDecl& design() const { return design_; }

@@ -132,12 +132,15 @@ void TextBox::setSelLength(int32_t v) {
 }
 
 Text TextBox::SelText() const {
-    return text_.substr(static_cast<std::size_t>(selStart_), static_cast<std::size_t>(selLength_));
+    std::size_t start = std::min(static_cast<std::size_t>(selStart_), text_.size());
+    return text_.substr(start, static_cast<std::size_t>(selLength_));
 }
 
 void TextBox::setSelText(const Text& v) { replaceSelection(v); }
 
 void TextBox::replaceSelection(const Text& with) {
+    selStart_ = std::min<int32_t>(selStart_, static_cast<int32_t>(text_.size()));
+    selLength_ = std::min<int32_t>(selLength_, static_cast<int32_t>(text_.size()) - selStart_);
     Text t = text_;
     t.replace(static_cast<std::size_t>(selStart_), static_cast<std::size_t>(selLength_), with);
     if (maxLength_ > 0 && t.size() > static_cast<std::size_t>(maxLength_)) return;
