@@ -15,7 +15,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/system/codepage.h"
-#include "storage/clsInterfazAlmacDAO36.h"
+#include "storage/interfaz_almac_dao36.h"
 
 namespace {
 

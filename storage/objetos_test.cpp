@@ -7,7 +7,7 @@
 #include "platform/automation/registry.h"
 #include "platform/dao/dao.h"
 #include "platform/system/codepage.h"
-#include "storage/clsInterfazAlmacDAO36.h"
+#include "storage/interfaz_almac_dao36.h"
 
 namespace qm::storage {
 namespace {

@@ -6,8 +6,8 @@
 #include "platform/automation/registry.h"
 #include "platform/dao/dao.h"
 #include "platform/system/codepage.h"
-#include "storage/BFG_BAS.h"
-#include "storage/clsInterfazAlmacDAO36.h"
+#include "storage/bfg_bas.h"
+#include "storage/interfaz_almac_dao36.h"
 
 namespace qm::storage {
 namespace {

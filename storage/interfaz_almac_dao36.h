@@ -7,7 +7,7 @@
 
 #include "common/collection.h"
 #include "platform/dao/dao.h"
-#include "storage/clsSGBD.h"
+#include "storage/sgbd.h"
 
 namespace qm::storage {
 

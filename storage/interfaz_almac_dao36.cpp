@@ -1,12 +1,12 @@
 // The storage object.
-#include "storage/clsInterfazAlmacDAO36.h"
+#include "storage/interfaz_almac_dao36.h"
 
 #include <charconv>
 
 #include "common/failure.h"
 #include "common/sql_text.h"
 #include "platform/automation/convert.h"
-#include "storage/BFG_BAS.h"
+#include "storage/bfg_bas.h"
 
 namespace qm::storage {
 

@@ -1,8 +1,8 @@
 // The keyed-row loader.
-#include "storage/BFG_BAS.h"
+#include "storage/bfg_bas.h"
 
 #include "common/failure.h"
-#include "storage/BFG_COL.h"
+#include "storage/bfg_col.h"
 
 namespace qm::storage {
 

@@ -1,5 +1,5 @@
 // The storage object's worker.
-#include "storage/clsSGBD.h"
+#include "storage/sgbd.h"
 
 #include "common/failure.h"
 #include "platform/automation/convert.h"
