@@ -124,7 +124,7 @@ void Collection::Add(const Variant& item, const Variant& key, const Variant& bef
     Text keyText;
     const Text* keyPtr = nullptr;
     if (given(key)) {
-        keyText = key.isText() ? key.text() : CStr(key);
+        keyText = CStr(key);
         keyPtr = &keyText;
     }
     if (given(before) && given(after)) raise(err::InvalidCall);

@@ -111,4 +111,10 @@ private:
 // The collection held in a value, or error 13 (91 for Nothing).
 CollectionRef asCollection(const Variant& v);
 
+// The collection behind a reference a caller passed, or error 91 when it holds none (Nothing).
+inline Collection& collectionOf(const CollectionRef& c) {
+    if (!c) raise(err::ObjectNotSet);
+    return *c;
+}
+
 }  // namespace qm

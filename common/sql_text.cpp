@@ -30,4 +30,18 @@ bool isPlainNumber(TextView s) noexcept {
     return i == n;
 }
 
+Text sqlBracketed(TextView name) {
+    Text out;
+    out.reserve(name.size() + 2);
+    out.push_back(L'[');
+    out.append(name);
+    out.push_back(L']');
+    return out;
+}
+
+std::optional<Text> sqlQuotedName(TextView name) {
+    if (name.find_first_of(L"[]") != TextView::npos) return std::nullopt;
+    return sqlBracketed(name);
+}
+
 }  // namespace qm

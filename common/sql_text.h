@@ -1,6 +1,9 @@
 #pragma once
-// Values pasted into SQL text, as the system writes them: a text between single quotes with every
-// quote inside it doubled; a number unquoted only when it is a plain number.
+// Values and names pasted into SQL text, as the system writes them: a text between single quotes
+// with every quote inside it doubled; a number unquoted only when it is a plain number; a table or
+// column name between square brackets.
+
+#include <optional>
 
 #include "platform/system/text.h"
 
@@ -11,5 +14,11 @@ Text sqlTextLiteral(TextView s);
 
 // An optional "-", digits, and at most one "." followed by digits.
 bool isPlainNumber(TextView s) noexcept;
+
+// A table or column name between square brackets, taken as it stands: [NIF].
+Text sqlBracketed(TextView name);
+// The same for a name a caller gives: nothing when it holds "[" or "]", which would end the
+// bracketed name early and let the rest of it pass as SQL text.
+std::optional<Text> sqlQuotedName(TextView name);
 
 }  // namespace qm

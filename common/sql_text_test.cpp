@@ -21,5 +21,12 @@ TEST(SqlText, PlainNumbersAndTextLiterals) {
     EXPECT_EQ(sqlTextLiteral(L""), L"''");
 }
 
+TEST(SqlText, NamesInBracketsAndNamesThatBracketsCannotHold) {
+    EXPECT_EQ(sqlBracketed(L"DES_CAS"), L"[DES_CAS]");
+    EXPECT_EQ(sqlQuotedName(L"Año de alta"), std::optional<Text>(L"[Año de alta]"));
+    for (const wchar_t* hostile : {L"A]; DROP TABLE T; --", L"[A]", L"A[B"})
+        EXPECT_EQ(sqlQuotedName(hostile), std::nullopt) << codepage::toUtf8(hostile);
+}
+
 }  // namespace
 }  // namespace qm

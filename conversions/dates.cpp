@@ -1,5 +1,6 @@
 #include "conversions/dates.h"
 
+#include "common/failure.h"
 #include "platform/automation/convert.h"
 
 namespace qm::conv {
@@ -94,10 +95,10 @@ Text strFechaFormateada(const Text& p_strFecha) {
 }
 
 Text strCDate(const Text& p_strFecha) {
-    try {
+    return quietGuard(Text(), [&] {
         DateParts parts = splitDate(CDate(Variant(p_strFecha)));
         return memoryDate(parts.day, parts.month, parts.year);
-    } catch (...) { return Text(); }
+    });
 }
 
 Text strFechaBAS_MEM(const Text& p_strFecha) {

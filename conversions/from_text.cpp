@@ -74,57 +74,43 @@ int32_t readScreenWhole(const Text& text) {
 }  // namespace
 
 Text stringBAS_MEM(const Text& p_strBas, int32_t p_lngLongitud, const Text& p_strTipoBAS) {
-    try {
+    return guard(L"(string) BAS -> MEM", Text(), [&]() -> Text {
         Text text = trimBlanks(p_strBas);
         if (upperTrim(p_strTipoBAS) == L"FEC") return strFechaBAS_MEM(text);
         if (p_lngLongitud > 0 && static_cast<std::size_t>(p_lngLongitud) < text.size())
             return trimBlanks(text.substr(0, static_cast<std::size_t>(p_lngLongitud)));
         return text;
-    } catch (...) {
-        reportCurrentFailure(L"(string) BAS -> MEM");
-        return Text();
-    }
+    });
 }
 
 int32_t longBAS_MEM(const Text& p_strBas, int32_t p_lngLongitud) {
-    try {
+    return guard(L"(long) BAS -> MEM", int32_t{0}, [&]() -> int32_t {
         Text text = stringBAS_MEM(p_strBas, p_lngLongitud, L"TXT");
         if (text.empty()) return 0;
         // A database number has "." as its decimal point.
         return roundToLong(Val(text));
-    } catch (...) {
-        reportCurrentFailure(L"(long) BAS -> MEM");
-        return 0;
-    }
+    });
 }
 
 bool booleanBAS_MEM(const Text& p_strBas) {
-    try {
-        return upperTrim(stringBAS_MEM(p_strBas, 0, L"TXT")) == L"S";
-    } catch (...) {
-        reportCurrentFailure(L"(boolean) BAS -> MEM");
-        return false;
-    }
+    return guard(L"(boolean) BAS -> MEM", false,
+                 [&]() -> bool { return upperTrim(stringBAS_MEM(p_strBas, 0, L"TXT")) == L"S"; });
 }
 
 Currency currencyBAS_MEM(const Text& p_strBas, int32_t p_lngDecimales, bool* p_booCorrecto) {
     if (p_booCorrecto) *p_booCorrecto = true;
-    try {
+    return guard(L"(currency) BAS -> MEM", Currency{}, p_booCorrecto, [&]() -> Currency {
         Text text = upperTrim(p_strBas);
         if (text.empty()) return Currency{};
         std::size_t last = text.rfind(L'.');
         if (last != Text::npos) text.replace(last, 1, strSeparadorDecimalesPantalla());
         return curPAN_MEM(text, p_lngDecimales, p_booCorrecto);
-    } catch (...) {
-        if (p_booCorrecto) *p_booCorrecto = false;
-        reportCurrentFailure(L"(currency) BAS -> MEM");
-        return Currency{};
-    }
+    });
 }
 
 Variant varPAN_MEM(Text& p_strValor, const Text& p_strTipo, int32_t p_lngLongitud, int32_t p_lngDecimales,
                    const Text& p_strFormatoGenerico, bool p_booPuntoComa, bool p_booSigno) {
-    try {
+    return guard(L"PAN->MEM", Variant(), [&]() -> Variant {
         p_strValor = trimBlanks(p_strValor);
         Text type = upperTrim(p_strTipo);
         bool ok = true;
@@ -145,15 +131,12 @@ Variant varPAN_MEM(Text& p_strValor, const Text& p_strTipo, int32_t p_lngLongitu
         if (type == L"BOO") return Variant(booPAN_MEM(p_strValor));
         box(L"Variable de tipo no tratable '" + p_strTipo + L"'", ui::mb::Information);
         return Variant(p_strValor);
-    } catch (...) {
-        reportCurrentFailure(L"PAN->MEM");
-        return Variant();
-    }
+    });
 }
 
 Currency curPAN_MEM(const Text& p_strValor, int32_t p_lngDecimales, bool* p_booCorrecto) {
     if (p_booCorrecto) *p_booCorrecto = true;
-    try {
+    return guard(L"PAN->MEM (currency)", Currency{}, p_booCorrecto, [&]() -> Currency {
         Text text = trimBlanks(p_strValor);
         if (text.empty()) return Currency{};
         Text sign, whole, fraction;
@@ -166,26 +149,17 @@ Currency curPAN_MEM(const Text& p_strValor, int32_t p_lngDecimales, bool* p_booC
             return Currency{};
         }
         return amount;
-    } catch (...) {
-        if (p_booCorrecto) *p_booCorrecto = false;
-        reportCurrentFailure(L"PAN->MEM (currency)");
-        return Currency{};
-    }
+    });
 }
 
 int32_t lngPAN_MEM(const Text& p_strValor, bool* p_booCorrecto) {
     if (p_booCorrecto) *p_booCorrecto = true;
-    try {
-        return readScreenWhole(p_strValor);
-    } catch (...) {
-        if (p_booCorrecto) *p_booCorrecto = false;
-        reportCurrentFailure(L"PAN->MEM (long)");
-        return 0;
-    }
+    return guard(L"PAN->MEM (long)", int32_t{0}, p_booCorrecto,
+                 [&]() -> int32_t { return readScreenWhole(p_strValor); });
 }
 
 Text strPAN_MEM(const Text& p_strValor, int32_t p_lngLongitud, const Text& p_strFormatoGenerico) {
-    try {
+    return guard(L"PAN->MEM (string)", Text(), [&]() -> Text {
         Text text = trimBlanks(p_strValor);
         if (p_lngLongitud <= 0) return text;
         Text generic = upperTrim(p_strFormatoGenerico);
@@ -194,19 +168,11 @@ Text strPAN_MEM(const Text& p_strValor, int32_t p_lngLongitud, const Text& p_str
         if (text.size() > static_cast<std::size_t>(p_lngLongitud))
             return trimBlanks(text.substr(0, static_cast<std::size_t>(p_lngLongitud)));
         return text;
-    } catch (...) {
-        reportCurrentFailure(L"PAN->MEM (string)");
-        return Text();
-    }
+    });
 }
 
 bool booPAN_MEM(const Text& p_strValor) {
-    try {
-        return upperTrim(p_strValor) == L"S";
-    } catch (...) {
-        reportCurrentFailure(L"PAN->MEM (boolean)");
-        return false;
-    }
+    return guard(L"PAN->MEM (boolean)", false, [&]() -> bool { return upperTrim(p_strValor) == L"S"; });
 }
 
 }  // namespace qm::conv

@@ -73,7 +73,7 @@ uint64_t fractionUnits(const Text& digits) {
 
 void voidSepararNumeroEnPartes(const Text& p_strNumero, const Text& p_strSeparadorDecimales, Text& p_strSigno,
                                Text& p_strEnteros, Text& p_strDecimales, int16_t p_intNumMaxDecimales) {
-    try {
+    step(L"Separar Numero en Partes", [&] {
         p_strSigno.clear();
         p_strEnteros.clear();
         p_strDecimales.clear();
@@ -97,7 +97,7 @@ void voidSepararNumeroEnPartes(const Text& p_strNumero, const Text& p_strSeparad
         if (p_strDecimales.empty()) p_strDecimales = L"0";
         if (p_intNumMaxDecimales > 0 && p_strDecimales.size() > static_cast<std::size_t>(p_intNumMaxDecimales))
             p_strDecimales.resize(static_cast<std::size_t>(p_intNumMaxDecimales));
-    } catch (...) { reportCurrentFailure(L"Separar Numero en Partes"); }
+    });
 }
 
 Currency curFormarCurrency(const Text& p_strSigno, const Text& p_strEnteros, const Text& p_strDecimales,
@@ -141,7 +141,7 @@ Currency curFormarCurrency(const Text& p_strSigno, const Text& p_strEnteros, con
 Currency curRedondear(Currency p_curNumero, int16_t p_intDecimales, bool* p_booCorrecto) {
     if (p_booCorrecto) *p_booCorrecto = true;
     if (p_curNumero.units == 0) return Currency{};
-    try {
+    return guard(L"Redondear", p_curNumero, p_booCorrecto, [&]() -> Currency {
         int decimals = p_intDecimales < 0 ? 0 : (p_intDecimales > 4 ? 4 : p_intDecimales);
         // The magnitude is taken without negating the amount, so the smallest amount is no overflow.
         uint64_t magnitude = magnitudeOf(p_curNumero);
@@ -157,16 +157,12 @@ Currency curRedondear(Currency p_curNumero, int16_t p_intDecimales, bool* p_booC
             }
         }
         return signedUnits(p_curNumero.units < 0, magnitude);
-    } catch (...) {
-        if (p_booCorrecto) *p_booCorrecto = false;
-        reportCurrentFailure(L"Redondear");
-        return p_curNumero;
-    }
+    });
 }
 
 Text strPonerSeparadoresMiles(const Text& p_strNumero) {
     Text result;
-    try {
+    step(L"Poner Separadores Miles", [&] {
         Text number = trimBlanks(p_strNumero);
         bool negative = false;
         if (!number.empty() && number[0] == L'+') {
@@ -184,7 +180,7 @@ Text strPonerSeparadoresMiles(const Text& p_strNumero) {
             result.push_back(number[i]);
         }
         if (!result.empty() && negative) result.push_back(L'-');
-    } catch (...) { reportCurrentFailure(L"Poner Separadores Miles"); }
+    });
     return result;
 }
 
@@ -205,17 +201,15 @@ Text strSeparadorDecimalesPantalla() {
 Text strSeparadorMilesPantalla() { return strSeparadorDecimalesPantalla() == L"." ? L"," : L"."; }
 
 Text strConversionPuntoSeparadorDecimal(const Text& p_strNumero) {
-    try {
-        if (p_strNumero.find(L',') != Text::npos) return p_strNumero;
-        std::size_t first = p_strNumero.find(L'.');
-        if (first == Text::npos || first != p_strNumero.rfind(L'.')) return p_strNumero;
-        Text result = p_strNumero;
-        result[first] = L',';
-        return result;
-    } catch (...) {
-        reportCurrentFailure(L"");
+    Text result;
+    if (!step(L"", [&] {
+            result = p_strNumero;
+            if (result.find(L',') != Text::npos) return;
+            std::size_t first = result.find(L'.');
+            if (first != Text::npos && first == result.rfind(L'.')) result[first] = L',';
+        }))
         return p_strNumero;
-    }
+    return result;
 }
 
 bool booTodoNumeros(const Text& p_strTexto) { return allDigits(p_strTexto); }

@@ -67,7 +67,7 @@ Text stringText(const Text& value, int32_t length, const Text& genericFormat, bo
 Text strMEM_PAN(const Variant& p_valor, int32_t p_lngLongitud, int32_t p_lngDecimales, bool p_booMostrarcero,
                 bool p_booCodigo, bool p_booSeparadoresMiles, const Text& p_strFormatoGenerico,
                 bool p_booCerosIzquierda, int32_t p_booCerosDerecha) {
-    try {
+    return guard(L"MEM->PAN", Text(), [&]() -> Text {
         switch (p_valor.vt()) {
             case VarType::Long:
                 return str_longMEM_PAN(*p_valor.getIf<int32_t>(), p_lngLongitud, p_booMostrarcero,
@@ -82,26 +82,20 @@ Text strMEM_PAN(const Variant& p_valor, int32_t p_lngLongitud, int32_t p_lngDeci
             case VarType::Boolean: return str_booleanMEM_PAN(*p_valor.getIf<bool>());
             default: reportUnconvertible(p_valor); return Text();
         }
-    } catch (...) {
-        reportCurrentFailure(L"MEM->PAN");
-        return Text();
-    }
+    });
 }
 
 Text str_longMEM_PAN(int32_t p_lngValor, int32_t p_lngLongitud, bool p_booMostrarcero, bool p_booSeparadoresMiles,
                      bool p_booTipoCodigo, bool p_booCerosDER, bool p_booCerosIZQ) {
-    try {
+    return guard(L"LNG->PAN (long)", Text(), [&]() -> Text {
         return longText(p_lngValor, p_lngLongitud, p_booMostrarcero, p_booSeparadoresMiles, p_booTipoCodigo,
                         p_booCerosDER, p_booCerosIZQ);
-    } catch (...) {
-        reportCurrentFailure(L"LNG->PAN (long)");
-        return Text();
-    }
+    });
 }
 
 Text str_stringMEM_PAN(const Text& p_strValor, int32_t p_lngLongitud, const Text& p_strFormatoGenerico,
                        bool p_booCodigo, bool p_booCerosDER, bool p_booCerosIZQ) {
-    try {
+    return guard(L"MEM->PAN (string)", Text(), [&]() -> Text {
         bool handled = false;
         Text text = stringText(p_strValor, p_lngLongitud, p_strFormatoGenerico, handled);
         if (handled || p_lngLongitud <= 0) return text;
@@ -115,40 +109,31 @@ Text str_stringMEM_PAN(const Text& p_strValor, int32_t p_lngLongitud, const Text
                 text.append(width - text.size(), L'0');
         }
         return text;
-    } catch (...) {
-        reportCurrentFailure(L"MEM->PAN (string)");
-        return Text();
-    }
+    });
 }
 #else
 Text str_longMEM_PAN(int32_t p_lngValor, int32_t p_lngLongitud, bool p_booMostrarcero, bool p_booSeparadoresMiles,
                      bool p_booTipoCodigo) {
-    try {
+    return guard(L"LNG->PAN (long)", Text(), [&]() -> Text {
         return longText(p_lngValor, p_lngLongitud, p_booMostrarcero, p_booSeparadoresMiles, p_booTipoCodigo, false,
                         true);
-    } catch (...) {
-        reportCurrentFailure(L"LNG->PAN (long)");
-        return Text();
-    }
+    });
 }
 
 Text str_stringMEM_PAN(const Text& p_strValor, int32_t p_lngLongitud, const Text& p_strFormatoGenerico) {
-    try {
+    return guard(L"MEM->PAN (string)", Text(), [&]() -> Text {
         bool handled = false;
         return stringText(p_strValor, p_lngLongitud, p_strFormatoGenerico, handled);
-    } catch (...) {
-        reportCurrentFailure(L"MEM->PAN (string)");
-        return Text();
-    }
+    });
 }
 #endif
 
 Text str_currencyMEM_PAN(Currency p_curValor, bool p_booSeparadoresMiles, int16_t p_intDecimales,
                          bool p_booMostrarcero) {
     Text result;
-    try {
+    step(L"MEM->PAN (currency)", [&] {
         int16_t decimals = clampDecimals(p_intDecimales);
-        if (p_curValor.units == 0 && !p_booMostrarcero) return Text();
+        if (p_curValor.units == 0 && !p_booMostrarcero) return;
         // The four-decimal text of the rounded amount, taken apart into sign, integer digits and
         // decimal digits, written here directly.
         Currency rounded = curRedondear(p_curValor, decimals);
@@ -165,14 +150,14 @@ Text str_currencyMEM_PAN(Currency p_curValor, bool p_booSeparadoresMiles, int16_
             result += strSeparadorDecimalesPantalla();
             result.append(fraction, static_cast<std::size_t>(decimals));
         }
-    } catch (...) { reportCurrentFailure(L"MEM->PAN (currency)"); }
+    });
     return result;
 }
 
 Text str_booleanMEM_PAN(bool p_booValor) { return p_booValor ? L"S" : L"N"; }
 
 Text strMEM_BAS(const Variant& p_valor, int32_t p_lngLongitud_Decimales) {
-    try {
+    return guard(L"MEM->BAS", Text(), [&]() -> Text {
         Text text;
         switch (p_valor.vt()) {
             case VarType::Long:
@@ -197,10 +182,7 @@ Text strMEM_BAS(const Variant& p_valor, int32_t p_lngLongitud_Decimales) {
             default: reportUnconvertible(p_valor); return Text();
         }
         return trimBlanks(text);
-    } catch (...) {
-        reportCurrentFailure(L"MEM->BAS");
-        return Text();
-    }
+    });
 }
 
 namespace {
@@ -214,32 +196,19 @@ Text databaseAmount(Currency amount, int32_t decimals) {
 }  // namespace
 
 Text str_currencyMEM_BAS(Currency p_curValor, int32_t p_lngDecimales) {
-    try {
-        return databaseAmount(p_curValor, p_lngDecimales);
-    } catch (...) {
-        reportCurrentFailure(L"MEM->BAS (currency)");
-        return Text();
-    }
+    return guard(L"MEM->BAS (currency)", Text(), [&]() -> Text { return databaseAmount(p_curValor, p_lngDecimales); });
 }
 
 Text str_currencyMEM_FIC(Currency p_curValor, int32_t p_lngDecimales) {
-    try {
-        return databaseAmount(p_curValor, p_lngDecimales);
-    } catch (...) {
-        reportCurrentFailure(L"MEM->FIC (currency)");
-        return Text();
-    }
+    return guard(L"MEM->FIC (currency)", Text(), [&]() -> Text { return databaseAmount(p_curValor, p_lngDecimales); });
 }
 
 Text strQuitarPuntoDecimal(const Text& p_strTexto) {
-    try {
+    return guard(L"strQuitarPuntoDecimal", Text(), [&]() -> Text {
         std::size_t at = p_strTexto.find(L'.');
         if (at == Text::npos) return Text();
         return p_strTexto.substr(0, at) + p_strTexto.substr(at + 1);
-    } catch (...) {
-        reportCurrentFailure(L"strQuitarPuntoDecimal");
-        return Text();
-    }
+    });
 }
 
 }  // namespace qm::conv

@@ -30,11 +30,6 @@ int32_t enteroCompleto(const Text& texto) {
     return static_cast<int32_t>(n);
 }
 
-Collection& coleccion(const CollectionRef& c) {
-    if (!c) raise(err::ObjectNotSet);
-    return *c;
-}
-
 bool esTipoMemoriaTratado(const Text& tipo) {
     return tipo == L"LNG" || tipo == L"CUR" || tipo == L"BOO" || tipo == L"STR";
 }
@@ -95,7 +90,7 @@ void clsDefinicionObjeto::describe(Members<clsDefinicionObjeto>& m) {
 }
 
 const Collection& clsDefinicionObjeto::fila(const Text& p_strPropiedad) const {
-    const Variant* item = coleccion(Propiedades).find(p_strPropiedad);
+    const Variant* item = collectionOf(Propiedades).find(p_strPropiedad);
     if (!item) raise(err::InvalidCall);
     return filaDe(*item);
 }
@@ -127,12 +122,9 @@ Text textoMayusculas(const Collection& fila, int32_t posicion) {
 
 // The default of a row, or the empty value of its type after the "Valor por defecto" box.
 Variant defectoConAviso(const Collection& fila, const Text& tipo) {
-    try {
-        return defectoDe(fila, tipo);
-    } catch (...) {
-        reportCurrentFailure(L"Valor por defecto");
-        return vacioDe(tipo);
-    }
+    Variant defecto;
+    if (!step(L"Valor por defecto", [&] { defecto = defectoDe(fila, tipo); })) defecto = vacioDe(tipo);
+    return defecto;
 }
 
 }  // namespace
@@ -146,8 +138,8 @@ bool clsDefinicionObjeto::booCrearObjeto(const CollectionRef& p_Objeto) {
     Collection* objeto = nullptr;
     const Collection* propiedades = nullptr;
     if (!step(L"Crear Objeto", [&] {
-            objeto = &coleccion(p_Objeto);
-            propiedades = &coleccion(Propiedades);
+            objeto = &collectionOf(p_Objeto);
+            propiedades = &collectionOf(Propiedades);
             objeto->clear();
             objeto->reserve(static_cast<std::size_t>(propiedades->Count()));
         }))
@@ -174,29 +166,18 @@ bool clsDefinicionObjeto::booCrearObjeto(const CollectionRef& p_Objeto) {
 bool clsDefinicionObjeto::booCargarPropiedad(Variant& p_Propiedad) {
     return step(L"Cargar Propiedad", [&] {
         const Collection& f = filaDe(p_Propiedad);
-        coleccion(Propiedades).add(p_Propiedad, textoColumna(f, col::CAMPO));
+        collectionOf(Propiedades).add(p_Propiedad, textoColumna(f, col::CAMPO));
     });
 }
 
 Text clsDefinicionObjeto::texto(const Text& p_strPropiedad, int32_t columna, const wchar_t* titulo) {
-    try {
-        return textoMayusculas(fila(p_strPropiedad), columna);
-    } catch (...) {
-        reportCurrentFailure(titulo);
-        return Text();
-    }
+    return guard(titulo, Text(), [&] { return textoMayusculas(fila(p_strPropiedad), columna); });
 }
 
 bool clsDefinicionObjeto::leerEntero(const Text& p_strPropiedad, int32_t columna, const wchar_t* titulo,
                                      int32_t& valor) {
     valor = 0;
-    try {
-        valor = enteroCompleto(textoColumna(fila(p_strPropiedad), columna));
-        return true;
-    } catch (...) {
-        reportCurrentFailure(titulo);
-        return false;
-    }
+    return step(titulo, [&] { valor = enteroCompleto(textoColumna(fila(p_strPropiedad), columna)); });
 }
 
 int32_t clsDefinicionObjeto::entero(const Text& p_strPropiedad, int32_t columna, const wchar_t* titulo) {
@@ -207,12 +188,7 @@ int32_t clsDefinicionObjeto::entero(const Text& p_strPropiedad, int32_t columna,
 
 bool clsDefinicionObjeto::marca(const Text& p_strPropiedad, int32_t columna, const wchar_t* marca,
                                 const wchar_t* titulo) {
-    try {
-        return textoMayusculas(fila(p_strPropiedad), columna) == marca;
-    } catch (...) {
-        reportCurrentFailure(titulo);
-        return false;
-    }
+    return guard(titulo, false, [&] { return textoMayusculas(fila(p_strPropiedad), columna) == marca; });
 }
 
 int32_t clsDefinicionObjeto::lngNumero(const Text& p) { return entero(p, col::NUM, L"Longitud del campo"); }
@@ -241,59 +217,39 @@ bool clsDefinicionObjeto::booAdmiteNegativo(const Text& p) {
 bool clsDefinicionObjeto::booSubPartida(const Text& p) { return marca(p, col::SUBPARTIDA, L"X", L"SubPartida"); }
 
 int32_t clsDefinicionObjeto::lngPartida(const Text& p_strPropiedad) {
-    try {
+    return guard(L"Partida", int32_t{0}, [&] {
         Text t = trimBlanks(textoColumna(fila(p_strPropiedad), col::PARTIDA));
         return t.empty() ? 0 : enteroCompleto(t);
-    } catch (...) {
-        reportCurrentFailure(L"Partida");
-        return 0;
-    }
+    });
 }
 
 int16_t clsDefinicionObjeto::intDecimales(const Text& p_strPropiedad) {
-    try {
+    return guard(L"Decimales", int16_t{0}, [&] {
         Text t = trimBlanks(textoColumna(fila(p_strPropiedad), col::DECIMALES));
         return t.empty() ? int16_t{0} : roundToInteger(Val(t));
-    } catch (...) {
-        reportCurrentFailure(L"Decimales");
-        return 0;
-    }
+    });
 }
 
 Text clsDefinicionObjeto::strPropiedad(int16_t p_intNdx) {
-    try {
-        return textoMayusculas(filaDe(coleccion(Propiedades).at(int32_t{p_intNdx})), col::CAMPO);
-    } catch (...) {
-        reportCurrentFailure(L"Propiedad");
-        return Text();
-    }
+    return guard(L"Propiedad", Text(),
+                 [&] { return textoMayusculas(filaDe(collectionOf(Propiedades).at(int32_t{p_intNdx})), col::CAMPO); });
 }
 
 Text clsDefinicionObjeto::strDescripcion(const Text& p_strPropiedad, const Text& p_strIdioma) {
-    try {
+    return guard(L"Descripcion", Text(), [&] {
         int32_t columna = toUpper(trimBlanks(p_strIdioma)) == L"E" ? col::DES_EUS : col::DES_CAS;
         return textoColumna(fila(p_strPropiedad), columna);
-    } catch (...) {
-        reportCurrentFailure(L"Descripcion");
-        return Text();
-    }
+    });
 }
 
 Variant clsDefinicionObjeto::varValorDefecto(const Text& p_strPropiedad) {
     const Collection* f = nullptr;
-    try {
-        f = &fila(p_strPropiedad);
-    } catch (...) {
-        reportCurrentFailure(L"Valor por defecto");
-        return Variant(Text());
-    }
     Text tipo;
-    try {
-        tipo = tipoMemoriaDe(*f);
-    } catch (...) {
-        reportCurrentFailure(L"Valor por defecto");
+    if (!step(L"Valor por defecto", [&] {
+            f = &fila(p_strPropiedad);
+            tipo = tipoMemoriaDe(*f);
+        }))
         return Variant(Text());
-    }
     return defectoConAviso(*f, tipo);
 }
 

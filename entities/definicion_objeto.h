@@ -21,8 +21,6 @@ Text textoColumna(const Collection& fila, int32_t posicion);
 // The trimmed, upper-cased text converted as a whole to a 32-bit integer: an optional sign and
 // digits only. Raises 13 for anything else (the empty text included), 6 beyond 32 bits.
 int32_t enteroCompleto(const Text& texto);
-// The collection a reference holds, or error 91 for Nothing.
-Collection& coleccion(const CollectionRef& c);
 // The four memory types an instance holds; any other type has no value in an instance.
 bool esTipoMemoriaTratado(const Text& tipo);
 // Whether a value is of the kind a memory type stores (any kind for a type not among the four).

@@ -42,8 +42,8 @@ Text clsDefinicionObjeto::valorTexto(Forma forma, const Text& p_strPropiedad, co
     const wchar_t* titulo = forma == Forma::PAN ? L"Valor PAN"
         : forma == Forma::FIC                   ? L"Valor FIC"
                                                 : L"Valor Tabla Partidas";
-    try {
-        const Collection& objeto = coleccion(p_Objeto);
+    return guard(titulo, Text(), [&]() -> Text {
+        const Collection& objeto = collectionOf(p_Objeto);
         if (falta && !objeto.contains(p_strPropiedad)) *falta = true;
         const Variant& v = objeto.at(p_strPropiedad);
         Text tipo = strTipoDato(p_strPropiedad);
@@ -88,10 +88,7 @@ Text clsDefinicionObjeto::valorTexto(Forma forma, const Text& p_strPropiedad, co
                 tipo + L"'",
             ui::mb::Information, titulo);
         return Text();
-    } catch (...) {
-        reportCurrentFailure(titulo);
-        return Text();
-    }
+    });
 }
 
 Text clsDefinicionObjeto::strValorPAN(const Text& p_strPropiedad, const CollectionRef& p_Objeto) {
@@ -109,8 +106,8 @@ bool clsDefinicionObjeto::obtenerMAC(Forma forma, const CollectionRef& p_Valores
     const wchar_t* titulo = forma == Forma::PAN ? L"Obtener MAC" : L"Obtener MAC FIC";
     int32_t total = 0;
     if (!step(titulo, [&] {
-            coleccion(p_MAC);
-            total = coleccion(Propiedades).Count();
+            collectionOf(p_MAC);
+            total = collectionOf(Propiedades).Count();
         }))
         return false;
     bool correcto = true;
@@ -149,8 +146,8 @@ bool clsDefinicionObjeto::booObtenerTablaPartidas(const CollectionRef& p_Valores
     const wchar_t* titulo = L"Obtener Tabla de Partidas";
     int32_t total = 0;
     if (!step(titulo, [&] {
-            coleccion(p_TablaPartidas);
-            total = coleccion(Propiedades).Count();
+            collectionOf(p_TablaPartidas);
+            total = collectionOf(Propiedades).Count();
         }))
         return false;
     bool correcto = true;

@@ -74,31 +74,25 @@ void clsgestorObjetos::describe(Members<clsgestorObjetos>& m) {
         .method(L"booAgregarObjeto_Col", &G::booAgregarObjeto_Col);
 }
 
-clsgestorObjetos::clsgestorObjetos() {
-    quietStep([&] { objetos_ = Collection::create(); });
-    quietStep([&] { indicePartidas_ = Collection::create(); });
-    quietStep([&] { opciones_ = Collection::create(); });
-    quietStep([&] {
-        camposOrigen_ = Collection::create();
-        camposOrigen_->add(Variant(L"OBJETOS"));
-    });
-    quietStep([&] {
-        campos_ = Collection::create();
-        for (const wchar_t* c :
-             {L"OBJETO",    L"ORDEN",    L"CAMPO",   L"DES_CAS",  L"DES_EUS", L"TIPO",       L"OBLIGATORIO",
-              L"VAL_DEF",   L"NUM",      L"TAG",     L"CONTADOR", L"PARTIDA", L"SUBPARTIDA", L"TIPO_DATO",
-              L"DECIMALES", L"TIPO_EXT", L"LON_EXT", L"TIPO_SAL", L"LON_SAL", L"ADMITE_NEG", L"CONTADOR_ALTERNATIVO"})
-            campos_->add(Variant(c));
-    });
-    quietStep([&] {
-        camposOrden_ = Collection::create();
-        camposOrden_->add(Variant(L"OBJETO"));
-        camposOrden_->add(Variant(L"ORDEN"));
-    });
+clsgestorObjetos::clsgestorObjetos()
+    : objetos_(Collection::create()),
+      indicePartidas_(Collection::create()),
+      opciones_(Collection::create()),
+      camposOrigen_(Collection::create()),
+      campos_(Collection::create()),
+      camposOrden_(Collection::create()) {
+    camposOrigen_->add(Variant(L"OBJETOS"));
+    for (const wchar_t* c :
+         {L"OBJETO",    L"ORDEN",    L"CAMPO",   L"DES_CAS",  L"DES_EUS", L"TIPO",       L"OBLIGATORIO",
+          L"VAL_DEF",   L"NUM",      L"TAG",     L"CONTADOR", L"PARTIDA", L"SUBPARTIDA", L"TIPO_DATO",
+          L"DECIMALES", L"TIPO_EXT", L"LON_EXT", L"TIPO_SAL", L"LON_SAL", L"ADMITE_NEG", L"CONTADOR_ALTERNATIVO"})
+        campos_->add(Variant(c));
+    camposOrden_->add(Variant(L"OBJETO"));
+    camposOrden_->add(Variant(L"ORDEN"));
 }
 
 clsDefinicionObjeto& clsgestorObjetos::definicion(const Text& p_strObjeto) const {
-    const Variant* item = coleccion(objetos_).find(p_strObjeto);
+    const Variant* item = collectionOf(objetos_).find(p_strObjeto);
     if (!item) raise(err::InvalidCall);
     const ObjectRef* o = item->getIf<ObjectRef>();
     auto* d = o ? dynamic_cast<clsDefinicionObjeto*>(o->get()) : nullptr;
@@ -107,12 +101,7 @@ clsDefinicionObjeto& clsgestorObjetos::definicion(const Text& p_strObjeto) const
 }
 
 clsDefinicionObjeto* clsgestorObjetos::definicionOAviso(const Text& p_strObjeto, const wchar_t* titulo) const {
-    try {
-        return &definicion(p_strObjeto);
-    } catch (...) {
-        reportCurrentFailure(titulo);
-        return nullptr;
-    }
+    return guard<clsDefinicionObjeto*>(titulo, nullptr, [&] { return &definicion(p_strObjeto); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -120,32 +109,29 @@ clsDefinicionObjeto* clsgestorObjetos::definicionOAviso(const Text& p_strObjeto,
 
 bool clsgestorObjetos::recuperarDatos(const ObjectRef& almacen, const CollectionRef& campos, const CollectionRef& orden,
                                       CollectionRef& datos) {
-    try {
+    return guard(L"Cargar Gestor Objetos", false, [&] {
         Args args{Variant(campos), Variant(camposOrigen_), Variant(opciones_), Variant(orden), Variant(datos)};
         Variant resultado = CallByName(almacen, L"booRecuperarDatos", CallKind::Method, args);
         // The result list is passed by reference: follow it if the storage object replaced it.
         if (auto nueva = objectAs<Collection>(args[4])) datos = nueva;
         return CBool(resultado);
-    } catch (...) {
-        reportCurrentFailure(L"Cargar Gestor Objetos");
-        return false;
-    }
+    });
 }
 
 bool clsgestorObjetos::booCrearDefinicionObjeto(const Text& p_strNombre) {
     return step(L"Crear Definicion Objeto", [&] {
         auto definicion = std::make_shared<clsDefinicionObjeto>();
         definicion->strNombre = p_strNombre;
-        coleccion(objetos_).add(Variant(definicion), p_strNombre);
+        collectionOf(objetos_).add(Variant(definicion), p_strNombre);
     });
 }
 
 bool clsgestorObjetos::booAgregarIndicePartida(int32_t p_lngPartida, const Text& p_strObjeto,
                                                const Text& p_strPropiedad) {
     if (p_lngPartida == 0) return true;
-    try {
+    return quietGuard(false, [&] {
         Text clave = keyK(p_lngPartida);
-        if (coleccion(indicePartidas_).contains(clave)) {
+        if (collectionOf(indicePartidas_).contains(clave)) {
             box(L"Hay dos propiedades con el mismo número de partida '" + std::to_wstring(p_lngPartida) + L"'",
                 ui::mb::Information, L"Agregar Indice");
             return false;
@@ -156,7 +142,7 @@ bool clsgestorObjetos::booAgregarIndicePartida(int32_t p_lngPartida, const Text&
         entrada->add(Variant(p_lngPartida), L"PARTIDA");
         indicePartidas_->add(Variant(entrada), clave);
         return true;
-    } catch (...) { return false; }
+    });
 }
 
 bool clsgestorObjetos::booCargarGestorObjetos(const ObjectRef& p_InterfazAlmacenamiento) {
@@ -165,7 +151,7 @@ bool clsgestorObjetos::booCargarGestorObjetos(const ObjectRef& p_InterfazAlmacen
     CollectionRef columnaObjeto;
     bool correcto = step(titulo, [&] {
         columnaObjeto = Collection::create();
-        columnaObjeto->add(coleccion(campos_).at(1));
+        columnaObjeto->add(collectionOf(campos_).at(1));
     });
     if (correcto) correcto = recuperarDatos(p_InterfazAlmacenamiento, columnaObjeto, columnaObjeto, datos);
 
@@ -267,7 +253,7 @@ bool clsgestorObjetos::AsignarValor(const Text& p_strObjeto, const Text& p_strPr
     const wchar_t* titulo = L"Asignar Valor";
     Collection* objeto = nullptr;
     if (!step(titulo, [&] {
-            objeto = &coleccion(p_Objeto);
+            objeto = &collectionOf(p_Objeto);
             (void)objeto->at(p_strPropiedad);
         }))
         return false;
@@ -300,20 +286,16 @@ bool clsgestorObjetos::RecuperarValor(const Text& p_strObjeto, const Text& p_str
             ui::mb::Information, titulo);
         return false;
     }
-    try {
+    return step(titulo, [&] {
         // The caller's variable keeps its kind, as a typed variable does.
-        Variant valor = enTipoDe(tipo, coleccion(p_Objeto).at(p_strPropiedad));
+        Variant valor = enTipoDe(tipo, collectionOf(p_Objeto).at(p_strPropiedad));
         p_valor = std::move(valor);
-        return true;
-    } catch (...) {
-        reportCurrentFailure(titulo);
-        return false;
-    }
+    });
 }
 
 bool clsgestorObjetos::booVacio(const Text& p_strObjeto, const Text& p_strPropiedad, const CollectionRef& p_Objeto) {
     Text tipo = strTipoMemoria(p_strObjeto, p_strPropiedad);
-    try {
+    return guard(L"Comprobar campo vacío", false, [&] {
         if (tipo == L"BOO") return false;
         if (tipo == L"CUR" || tipo == L"LNG" || tipo == L"STR") {
             Variant valor = vacioDe(tipo);
@@ -326,10 +308,7 @@ bool clsgestorObjetos::booVacio(const Text& p_strObjeto, const Text& p_strPropie
                 tipo + L"'",
             ui::mb::Information, L"Gestor de Objetos");
         return false;
-    } catch (...) {
-        reportCurrentFailure(L"Comprobar campo vacío");
-        return false;
-    }
+    });
 }
 
 bool clsgestorObjetos::booErrorDatoObligatorio(const Text& p_strObjeto, const Text& p_strPropiedad,
@@ -340,29 +319,23 @@ bool clsgestorObjetos::booErrorDatoObligatorio(const Text& p_strObjeto, const Te
 
 bool clsgestorObjetos::booContador(const Text& p_strObjeto, const Text& p_strPropiedad, const CollectionRef&,
                                    Text& p_strKey) {
-    try {
+    return guard(L"Campo con contador", false, [&] {
         int32_t contador = lngContador(p_strObjeto, p_strPropiedad);
         if (contador == 0) return false;
         p_strKey = keyK(contador);
         return true;
-    } catch (...) {
-        reportCurrentFailure(L"Campo con contador");
-        return false;
-    }
+    });
 }
 
 bool clsgestorObjetos::booCopiarObjeto(const Text& p_strObjeto, const CollectionRef& p_ObjOrigen,
                                        const CollectionRef& p_objDestino) {
     const wchar_t* titulo = L"Copiar Objeto";
     clsDefinicionObjeto* d = nullptr;
-    try {
-        d = &definicion(p_strObjeto);
-    } catch (...) {
-        reportCurrentFailure(titulo);
+    if (!step(titulo, [&] { d = &definicion(p_strObjeto); })) {
         box(L"No se encuentra el objeto '" + p_strObjeto + L"' en la lista de objetos.", ui::mb::OKOnly);
         return false;
     }
-    if (!step(titulo, [&] { coleccion(p_objDestino); })) return false;
+    if (!step(titulo, [&] { collectionOf(p_objDestino); })) return false;
 
     // The copy is made in a new instance and only then replaces the destination's values, so a
     // failed copy leaves the destination as it was and an instance can be copied onto itself.
@@ -388,7 +361,7 @@ bool clsgestorObjetos::booCopiarObjeto(const Text& p_strObjeto, const Collection
     }
     if (!correcto) return false;
     return step(titulo, [&] {
-        Collection& destino = coleccion(p_objDestino);
+        Collection& destino = collectionOf(p_objDestino);
         destino.clear();
         for (int32_t i = 1; i <= copia->Count(); ++i) destino.add(copia->at(i), copia->keyAt(i));
     });
@@ -398,10 +371,7 @@ bool clsgestorObjetos::booAgregarObjeto_Col(const Text& p_strObjeto, const Colle
                                             const CollectionRef& p_colObjetosDestino) {
     const wchar_t* titulo = L"Agregar Objeto";
     const Variant* item = nullptr;
-    try {
-        item = &coleccion(p_colObjetosOrigen).at(p_strObjeto);
-    } catch (...) {
-        reportCurrentFailure(titulo);
+    if (!step(titulo, [&] { item = &collectionOf(p_colObjetosOrigen).at(p_strObjeto); })) {
         box(L"No se encuentra el objeto '" + p_strObjeto + L"' en la colección origen de objetos.\r\n" +
                 L"Compruebe que lo ha insertado con la clave correspondiente: '" + p_strObjeto + L"'",
             ui::mb::Information, titulo);
@@ -411,16 +381,11 @@ bool clsgestorObjetos::booAgregarObjeto_Col(const Text& p_strObjeto, const Colle
     if (!step(titulo, [&] { origen = asCollection(*item); })) return false;
     auto nuevo = Collection::create();
     if (!booCopiarObjeto(p_strObjeto, origen, nuevo)) return false;
-    try {
-        coleccion(p_colObjetosDestino).add(Variant(nuevo), p_strObjeto);
-        return true;
-    } catch (...) {
-        reportCurrentFailure(titulo);
-        box(L"No se puedo agregar el objeto '" + p_strObjeto + L"' a la colección destino de objetos.\r\n" +
-                L"Compruebe que no le ha agregado antes.",
-            ui::mb::Information, titulo);
-        return false;
-    }
+    if (step(titulo, [&] { collectionOf(p_colObjetosDestino).add(Variant(nuevo), p_strObjeto); })) return true;
+    box(L"No se puedo agregar el objeto '" + p_strObjeto + L"' a la colección destino de objetos.\r\n" +
+            L"Compruebe que no le ha agregado antes.",
+        ui::mb::Information, titulo);
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -431,18 +396,18 @@ Variant clsgestorObjetos::ListaValores(const Text& p_strObjeto, const Collection
     const wchar_t* titulo = L"Lista Valores";
     Collection* lista = nullptr;
     if (!step(titulo, [&] {
-            lista = &coleccion(p_Lista);
+            lista = &collectionOf(p_Lista);
             lista->clear();
         }))
         return Variant();
     clsDefinicionObjeto* d = definicionOAviso(p_strObjeto, titulo);
     if (!d) return Variant();
     int32_t total = 0;
-    step(titulo, [&] { total = coleccion(d->Propiedades).Count(); });
+    step(titulo, [&] { total = collectionOf(d->Propiedades).Count(); });
     for (int32_t i = 1; i <= total && i <= INT16_MAX; ++i) {
         step(titulo, [&] {
             Text nombre = d->strPropiedad(static_cast<int16_t>(i));
-            const Variant* valor = coleccion(p_Valores).find(nombre);
+            const Variant* valor = collectionOf(p_Valores).find(nombre);
             auto entrada = Collection::create();
             entrada->add(Variant(nombre), L"PROPIEDAD");
             entrada->add(Variant(d->strDescripcion(nombre, p_strIdioma)), L"DESCRIPCION");
@@ -457,7 +422,7 @@ void clsgestorObjetos::MostrarValoresObjeto(const Text& p_strRuta, const Collect
                                             const Text& p_strObjeto) {
     // The listing is built whole before the file is written (through a temporary file), so a
     // value that cannot be read or a file that cannot be written leaves no half-written listing.
-    try {
+    step(L"Mostrar Valores Objeto", [&] {
         // The entity name is part of the file name: one that would reach another folder is refused.
         if (p_strObjeto.find_first_of(Text(L"/\0", 2)) != Text::npos) raise(err::InvalidCall);
         Text ruta = sys::joinPath(p_strRuta, L"QZR_" + p_strObjeto + L".TXT");
@@ -470,10 +435,10 @@ void clsgestorObjetos::MostrarValoresObjeto(const Text& p_strRuta, const Collect
             const Text& nombre = n.text();
             // A property of a memory type that no instance holds has no value to list.
             if (!esTipoMemoriaTratado(d->strTipoMemoria(nombre))) continue;
-            lineas.push_back(nombre + L"=" + CStr(coleccion(p_Valores).at(nombre)));
+            lineas.push_back(nombre + L"=" + CStr(collectionOf(p_Valores).at(nombre)));
         }
         sys::writeTextFile(ruta, lineas);
-    } catch (...) { reportCurrentFailure(L"Mostrar Valores Objeto"); }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -505,8 +470,8 @@ bool clsgestorObjetos::booObtenerObjetoyPropiedadPorPartida(int32_t p_lngPartida
                                                             Text& p_strPropiedad) {
     p_strObjeto.clear();
     p_strPropiedad.clear();
-    try {
-        const Variant* item = coleccion(indicePartidas_).find(keyK(p_lngPartida));
+    return quietGuard(false, [&] {
+        const Variant* item = collectionOf(indicePartidas_).find(keyK(p_lngPartida));
         if (!item) return false;
         CollectionRef entrada = asCollection(*item);
         Text objeto = CStr(entrada->at(L"OBJETO"));
@@ -514,13 +479,11 @@ bool clsgestorObjetos::booObtenerObjetoyPropiedadPorPartida(int32_t p_lngPartida
         p_strObjeto = std::move(objeto);
         p_strPropiedad = std::move(propiedad);
         return true;
-    } catch (...) { return false; }
+    });
 }
 
 bool clsgestorObjetos::booExisteNumeroPartida(int32_t p_lngPartida) {
-    try {
-        return coleccion(indicePartidas_).contains(keyK(p_lngPartida));
-    } catch (...) { return false; }
+    return quietGuard(false, [&] { return collectionOf(indicePartidas_).contains(keyK(p_lngPartida)); });
 }
 
 }  // namespace qm::entities

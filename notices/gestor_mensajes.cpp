@@ -27,13 +27,14 @@ Text identificadorSql(const Text& nombre) {
     if (n.size() >= 2 && n.front() == L'[' && n.back() == L']') n = n.substr(1, n.size() - 2);
     bool valido = !Trim(n).empty();
     for (wchar_t c : n)
-        if (c == L'[' || c == L']' || c < 0x20) valido = false;
-    if (!valido)
+        if (c < 0x20) valido = false;
+    std::optional<Text> entreCorchetes = valido ? sqlQuotedName(n) : std::nullopt;
+    if (!entreCorchetes)
         raise(3125,
               L"'" + nombre +
                   L"' no es un nombre válido. Asegúrese de que no incluye caracteres o signos de "
                   L"puntuación no válidos y que no es demasiado largo.");
-    return L"[" + n + L"]";
+    return std::move(*entreCorchetes);
 }
 
 void clsGestorMensajes::describe(Members<clsGestorMensajes>& m) {
@@ -86,23 +87,16 @@ bool clsGestorMensajes::booConectarServidor(const Text& baseDatos) {
 
 Variant clsGestorMensajes::booInicializar(const Text& p_strBaseDatos, const Text& p_strTablaGlobal,
                                           const Text& p_strTablaLocal) {
-    bool resultado = false;
-    try {
+    return Variant(guard(L"Inicializar gestor Mensajes", false, [&] {
         Text global = UCase(Trim(p_strTablaGlobal));
         Text local = UCase(Trim(p_strTablaLocal));
-        if (booConectarServidor(p_strBaseDatos)) {
-            // Cached texts came from the database just closed.
-            colInmediatos_->clear();
-            if (booLeerTablaMensajes(global, *TablaGlobal_)) {
-                localCompleta_ = booLeerTablaMensajes(local, *TablaLocal_);
-                resultado = localCompleta_;
-            }
-        }
-    } catch (...) {
-        reportCurrentFailure(L"Inicializar gestor Mensajes");
-        resultado = false;
-    }
-    return Variant(resultado);
+        if (!booConectarServidor(p_strBaseDatos)) return false;
+        // Cached texts came from the database just closed.
+        colInmediatos_->clear();
+        if (!booLeerTablaMensajes(global, *TablaGlobal_)) return false;
+        localCompleta_ = booLeerTablaMensajes(local, *TablaLocal_);
+        return localCompleta_;
+    }));
 }
 
 bool clsGestorMensajes::booLeerTablaMensajes(const Text& tabla, clsTablaMensajes& destino) {
@@ -145,17 +139,17 @@ bool clsGestorMensajes::booLeerTablaMensajes(const Text& tabla, clsTablaMensajes
 }
 
 bool clsGestorMensajes::booCargarTablaMensajes(const Text& p_strNombre) {
-    try {
+    return quietGuard(false, [&] {
         Text nombre = UCase(Trim(p_strNombre));
         if (nombre.empty()) return false;
         if (nombre == TablaLocal_->strNombre() && localCompleta_) return true;
         localCompleta_ = booLeerTablaMensajes(nombre, *TablaLocal_);
         return localCompleta_;
-    } catch (...) { return false; }
+    });
 }
 
 Text clsGestorMensajes::strMensaje(const Text& p_strObjeto, int32_t p_lngCodigo, const Text& p_strIdioma) {
-    try {
+    return guard(L"Obtener Mensaje", Text(), [&] {
         Text tabla = UCase(Trim(p_strObjeto));
         Text idioma = idiomaNormalizado(p_strIdioma);
         Text texto;
@@ -166,14 +160,11 @@ Text clsGestorMensajes::strMensaje(const Text& p_strObjeto, int32_t p_lngCodigo,
         else
             texto = strMensajeInmediato(tabla, p_lngCodigo, idioma);
         return Trim(texto);
-    } catch (...) {
-        reportCurrentFailure(L"Obtener Mensaje");
-        return Text();
-    }
+    });
 }
 
 Text clsGestorMensajes::strMensajeInmediato(const Text& p_strObjeto, int32_t p_lngCodigo, const Text& p_strIdioma) {
-    try {
+    return guard(L"Mensaje Inmediato", Text(), [&] {
         Text tabla = UCase(Trim(p_strObjeto));
         Text idioma = UCase(Trim(p_strIdioma));
         Text texto = strBuscarInmediato(tabla, p_lngCodigo, idioma);
@@ -189,10 +180,7 @@ Text clsGestorMensajes::strMensajeInmediato(const Text& p_strObjeto, int32_t p_l
         texto = Trim(texto);
         if (!texto.empty()) GuardarInmediato(tabla, p_lngCodigo, idioma, texto);
         return texto;
-    } catch (...) {
-        reportCurrentFailure(L"Mensaje Inmediato");
-        return Text();
-    }
+    });
 }
 
 Text clsGestorMensajes::strClaveInmediata(const Text& tabla, int32_t codigo, const Text& idioma) {

@@ -2,10 +2,11 @@
 
 #include "common/failure.h"
 #include "common/text.h"
+#include "platform/automation/convert.h"
 
 namespace qm::statements {
 
-Text primerValor(const Variant& fila) { return UCase(Trim(detail::argToText(asCollection(fila)->at(1)))); }
+Text primerValor(const Variant& fila) { return UCase(Trim(CStr(asCollection(fila)->at(1)))); }
 
 CollectionRef agruparFilas(const CollectionRef& p_Filas, int32_t& desde, const Text& nombre) {
     auto grupo = Collection::create();
@@ -21,7 +22,7 @@ CollectionRef agruparFilas(const CollectionRef& p_Filas, int32_t& desde, const T
 bool clsConexion::booCargarConexion(const Text& p_strConexion, const CollectionRef& p_Filas) {
     tablas_.clear();
     strNombre_ = p_strConexion;
-    try {
+    return guard(L"Carga de Conexion", false, [&] {
         Collection claves;  // refuses a table name already loaded
         int32_t posicion = 1;
         while (posicion <= p_Filas->Count()) {
@@ -33,25 +34,19 @@ bool clsConexion::booCargarConexion(const Text& p_strConexion, const CollectionR
             tablas_.push_back(std::move(nueva));
         }
         return true;
-    } catch (...) {
-        reportCurrentFailure(L"Carga de Conexion");
-        return false;
-    }
+    });
 }
 
 bool clsConexion::booGenerarSQL(const CollectionRef& p_Datos, GestorObjetos& g, const CollectionRef& p_SQL,
                                 TipoSQL tipo) const {
-    try {
+    return guard(L"Generar SQL", false, [&] {
         for (const auto& tabla : tablas_) {
             Text sql;
             if (!tabla->booGenerar(tipo, p_Datos, g, sql)) return false;
             p_SQL->add(Variant(std::move(sql)));
         }
         return true;
-    } catch (...) {
-        reportCurrentFailure(L"Generar SQL");
-        return false;
-    }
+    });
 }
 
 Text clsConexion::strNombreCampoBas(const Text& p_StrObjeto, const Text& p_strPropiedad) const {
@@ -61,12 +56,12 @@ Text clsConexion::strNombreCampoBas(const Text& p_StrObjeto, const Text& p_strPr
 
 void clsConexion::DiseñoBaseDatos(const CollectionRef& p_Lista, const CollectionRef& p_colTablasExternas) const {
     for (const auto& tabla : tablas_) {
-        try {
+        step(L"Diseño Base Datos", [&] {
             bool externa = false;
-            for (const Variant& nombre : *p_colTablasExternas)
-                if (nombreSQL(detail::argToText(nombre)) == tabla->strNombreSQL()) externa = true;
+            for (const Variant& nombre : collectionOf(p_colTablasExternas))
+                if (nombreSQL(CStr(nombre)) == tabla->strNombreSQL()) externa = true;
             if (!externa) tabla->DiseñoBaseDatos(p_Lista);
-        } catch (...) { reportCurrentFailure(L"Diseño Base Datos"); }
+        });
     }
 }
 

@@ -5,15 +5,16 @@
 #include "common/text.h"
 #include "conversions/dates.h"
 #include "conversions/to_text.h"
+#include "platform/automation/convert.h"
 
 namespace qm::statements {
 
-Text nombreSQL(const Text& nombre) { return L"[" + UCase(Trim(nombre)) + L"]"; }
+Text nombreSQL(const Text& nombre) { return sqlBracketed(UCase(Trim(nombre))); }
 
 bool clsConexionCampo::booCargarPropiedades(const Text& p_strConexion, const Text& p_strTabla,
                                             const CollectionRef& p_col) {
-    try {
-        auto valor = [&](int32_t i) { return UCase(Trim(detail::argToText(p_col->at(i)))); };
+    return guard(L"Cargar Propiedades", false, [&] {
+        auto valor = [&](int32_t i) { return UCase(Trim(CStr(p_col->at(i)))); };
         strNombre_ = valor(1);
         strNombreSQL_ = nombreSQL(strNombre_);
         booClave_ = valor(2) == L"S";
@@ -27,10 +28,7 @@ bool clsConexionCampo::booCargarPropiedades(const Text& p_strConexion, const Tex
             return false;
         }
         return true;
-    } catch (...) {
-        reportCurrentFailure(L"Cargar Propiedades");
-        return false;
-    }
+    });
 }
 
 namespace {
@@ -42,7 +40,7 @@ bool convertible(const Variant& v) {
 
 std::optional<Text> clsConexionCampo::strValorBAS(const CollectionRef& p_Valores, GestorObjetos& p_GestorObjetos,
                                                   Instancia* ultima) const {
-    try {
+    return guard(L"strValorBAS", std::optional<Text>(), [&]() -> std::optional<Text> {
         CollectionRef instancia;
         if (ultima && ultima->objeto && *ultima->objeto == strObjeto_) {
             instancia = ultima->valores;
@@ -67,10 +65,7 @@ std::optional<Text> clsConexionCampo::strValorBAS(const CollectionRef& p_Valores
             return fecha.empty() ? Text(L"NULL") : L"'" + fecha + L"'";
         }
         return sqlTextLiteral(bas);
-    } catch (...) {
-        reportCurrentFailure(L"strValorBAS");
-        return std::nullopt;
-    }
+    });
 }
 
 }  // namespace qm::statements

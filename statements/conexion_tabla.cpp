@@ -5,6 +5,7 @@
 #include "common/failure.h"
 #include "common/text.h"
 #include "conversions/from_text.h"
+#include "platform/automation/convert.h"
 
 namespace qm::statements {
 
@@ -67,7 +68,7 @@ bool clsConexionTabla::booCargarTabla(const Text& p_strConexion, const Text& p_s
     strNombreConexion_ = p_strConexion;
     strNombre_ = p_strTabla;
     strNombreSQL_ = nombreSQL(strNombre_);
-    try {
+    return guard(L"Cargar Tabla", false, [&] {
         while (p_Filas->Count() > 0) {
             auto campo = std::make_shared<clsConexionCampo>();
             if (!campo->booCargarPropiedades(strNombreConexion_, strNombre_, asCollection(p_Filas->at(1))))
@@ -77,10 +78,7 @@ bool clsConexionTabla::booCargarTabla(const Text& p_strConexion, const Text& p_s
             p_Filas->Remove(Variant(int32_t{1}));
         }
         return true;
-    } catch (...) {
-        reportCurrentFailure(L"Cargar Tabla");
-        return false;
-    }
+    });
 }
 
 bool clsConexionTabla::booGenerarINSERT(const CollectionRef& d, GestorObjetos& g, Text& s) const {
@@ -103,7 +101,8 @@ bool clsConexionTabla::booGenerar(TipoSQL tipo, const CollectionRef& p_Datos, Ge
                                                     : L"Generar Delete";
     p_strSQL.clear();
     const Text& T = strNombreSQL();
-    try {
+    // p_strSQL is only given its text once the whole statement is made.
+    return guard(titulo, false, [&] {
         Text nombres, valores, asignaciones, condicion;
         clsConexionCampo::Instancia ultima;
         bool correcto = true;
@@ -170,11 +169,7 @@ bool clsConexionTabla::booGenerar(TipoSQL tipo, const CollectionRef& p_Datos, Ge
             case TipoSQL::Delete: p_strSQL = L"DELETE FROM " + T + L" WHERE " + condicion; break;
         }
         return true;
-    } catch (...) {
-        reportCurrentFailure(titulo);
-        p_strSQL.clear();
-        return false;
-    }
+    });
 }
 
 bool clsConexionTabla::booGenerarCONSULTA(const CollectionRef& p_Valores, const CollectionRef& p_CamposOrden,
@@ -185,47 +180,44 @@ bool clsConexionTabla::booGenerarCONSULTA(const CollectionRef& p_Valores, const 
     Text nombres, condicion, orden;
     for (const auto& campo : campos_) concatenar(nombres, campo->strNombreSQL(), L", ");
     for (const Variant& item : *p_CamposWhere) {
-        try {
-            CollectionRef entrada = asCollection(item);
-            Text textoCampo = detail::argToText(entrada->at(Text(L"CAMPO")));
-            Text textoOperador = detail::argToText(entrada->at(Text(L"OPERADOR")));
-            // The keyed look-up refuses a text that names no column of the table.
-            const Variant& posicion = porNombre_->at(textoCampo);
-            const clsConexionCampo& campo = *campos_[static_cast<std::size_t>(*posicion.getIf<int32_t>())];
-            // The operator is pasted into the SQL text: only a comparison operator is taken.
-            std::optional<Text> operador = operadorValido(textoOperador);
-            if (!operador) {
-                box(L"Operador de consulta no admitido: '" + textoOperador + L"'", ui::mb::Information, titulo);
-                correcto = false;
-                continue;
-            }
-            std::optional<Text> literal = campo.strValorBAS(p_Valores, g);
-            if (!literal) {
-                correcto = false;
-                continue;
-            }
-            if (*literal != L"NULL") concatenar(condicion, textoCampo + L" " + *operador + L" " + *literal, L" AND ");
-        } catch (...) {
-            reportCurrentFailure(titulo);
+        if (!step(titulo, [&] {
+                CollectionRef entrada = asCollection(item);
+                Text textoCampo = CStr(entrada->at(Text(L"CAMPO")));
+                Text textoOperador = CStr(entrada->at(Text(L"OPERADOR")));
+                // The keyed look-up refuses a text that names no column of the table.
+                const Variant& posicion = porNombre_->at(textoCampo);
+                const clsConexionCampo& campo = *campos_[static_cast<std::size_t>(*posicion.getIf<int32_t>())];
+                // The operator is pasted into the SQL text: only a comparison operator is taken.
+                std::optional<Text> operador = operadorValido(textoOperador);
+                if (!operador) {
+                    box(L"Operador de consulta no admitido: '" + textoOperador + L"'", ui::mb::Information, titulo);
+                    correcto = false;
+                    return;
+                }
+                std::optional<Text> literal = campo.strValorBAS(p_Valores, g);
+                if (!literal) {
+                    correcto = false;
+                    return;
+                }
+                if (*literal != L"NULL")
+                    concatenar(condicion, textoCampo + L" " + *operador + L" " + *literal, L" AND ");
+            }))
             correcto = false;
-        }
     }
-    try {
-        for (const Variant& item : *p_CamposOrden) {
-            Text texto = Trim(detail::argToText(item));
-            if (texto.empty()) continue;
-            // The order texts are pasted into the SQL text too: only column names are taken.
-            if (!ordenValido(texto)) {
-                box(L"Columna de ordenación no admitida: '" + texto + L"'", ui::mb::Information, titulo);
-                correcto = false;
-                continue;
+    if (!step(titulo, [&] {
+            for (const Variant& item : *p_CamposOrden) {
+                Text texto = Trim(CStr(item));
+                if (texto.empty()) continue;
+                // The order texts are pasted into the SQL text too: only column names are taken.
+                if (!ordenValido(texto)) {
+                    box(L"Columna de ordenación no admitida: '" + texto + L"'", ui::mb::Information, titulo);
+                    correcto = false;
+                    continue;
+                }
+                concatenar(orden, texto, L", ");
             }
-            concatenar(orden, texto, L", ");
-        }
-    } catch (...) {
-        reportCurrentFailure(titulo);
+        }))
         correcto = false;
-    }
     if (!correcto) return false;
     Text sql = L"SELECT DISTINCT " + nombres + L" FROM " + strNombreSQL();
     if (!condicion.empty()) sql += L" WHERE " + condicion;
@@ -239,53 +231,51 @@ bool clsConexionTabla::booBAS_MEM(const CollectionRef& p_BAS, const CollectionRe
     int32_t posicion = 0;
     for (const auto& campo : campos_) {
         ++posicion;
-        try {
-            Text texto = detail::argToText(p_BAS->at(posicion));
-            const Text& objeto = campo->strObjeto();
-            const Text& propiedad = campo->strPropiedad();
-            Text tipo = g.strTipoMemoria(objeto, propiedad);
-            std::optional<int32_t> numero = g.lngNumero(objeto, propiedad);
-            if (!numero) correcto = false;  // the manager has shown why
-            int32_t n = numero.value_or(0);
-            Variant valor;
-            if (tipo == L"CUR") {
-                bool enRango = true;
-                valor = conv::currencyBAS_MEM(texto, n, &enRango);
-                // An amount out of range would be stored as 0: the property keeps its value.
-                if (!enRango) {
-                    correcto = false;
-                    continue;
+        if (!step(L"BAS->MEM", [&] {
+                Text texto = CStr(p_BAS->at(posicion));
+                const Text& objeto = campo->strObjeto();
+                const Text& propiedad = campo->strPropiedad();
+                Text tipo = g.strTipoMemoria(objeto, propiedad);
+                std::optional<int32_t> numero = g.lngNumero(objeto, propiedad);
+                if (!numero) correcto = false;  // the manager has shown why
+                int32_t n = numero.value_or(0);
+                Variant valor;
+                if (tipo == L"CUR") {
+                    bool enRango = true;
+                    valor = conv::currencyBAS_MEM(texto, n, &enRango);
+                    // An amount out of range would be stored as 0: the property keeps its value.
+                    if (!enRango) {
+                        correcto = false;
+                        return;
+                    }
+                } else if (tipo == L"LNG") {
+                    valor = conv::longBAS_MEM(texto, n);
+                } else if (tipo == L"BOO") {
+                    valor = conv::booleanBAS_MEM(texto);
+                } else if (tipo == L"STR") {
+                    valor = conv::stringBAS_MEM(texto, n, campo->strTipo());
+                } else {
+                    box(L"Error en el tipo de la propiedad '" + propiedad + L"' del objeto '" + objeto +
+                            L"', el tipo '" + tipo + L"' no es tratable.",
+                        ui::mb::Information, L"Gestor de Conexiones SQL");
+                    valor = Text();
                 }
-            } else if (tipo == L"LNG") {
-                valor = conv::longBAS_MEM(texto, n);
-            } else if (tipo == L"BOO") {
-                valor = conv::booleanBAS_MEM(texto);
-            } else if (tipo == L"STR") {
-                valor = conv::stringBAS_MEM(texto, n, campo->strTipo());
-            } else {
-                box(L"Error en el tipo de la propiedad '" + propiedad + L"' del objeto '" + objeto + L"', el tipo '" +
-                        tipo + L"' no es tratable.",
-                    ui::mb::Information, L"Gestor de Conexiones SQL");
-                valor = Text();
-            }
-            g.AsignarValor(objeto, propiedad, std::move(valor), asCollection(p_MEM->at(objeto)));
-        } catch (...) {
-            reportCurrentFailure(L"BAS->MEM");
+                g.AsignarValor(objeto, propiedad, std::move(valor), asCollection(p_MEM->at(objeto)));
+            }))
             correcto = false;
-        }
     }
     return correcto;
 }
 
 void clsConexionTabla::DiseñoBaseDatos(const CollectionRef& p_Lista) const {
-    try {
+    step(L"Diseño Base Datos", [&] {
         auto entrada = Collection::create();
         auto columnas = Collection::create();
         entrada->add(Variant(strNombreSQL()), Text(L"TABLA"));
         entrada->add(Variant(columnas), Text(L"CAMPOS"));
         p_Lista->add(Variant(entrada));
         for (const auto& campo : campos_) columnas->add(Variant(campo->strNombreSQL()));
-    } catch (...) { reportCurrentFailure(L"Diseño Base Datos"); }
+    });
 }
 
 Text clsConexionTabla::strNombreCampoBas(const Text& p_StrObjeto, const Text& p_strPropiedad) const {

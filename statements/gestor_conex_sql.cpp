@@ -46,7 +46,7 @@ const clsConexion& clsGestorConexSQL::conexion(const Text& nombre) const {
 bool clsGestorConexSQL::booCargarConexiones(Variant& p_InterfazAlmacenamiento) {
     conexiones_.clear();
     claves_->clear();
-    try {
+    return guard(L"Cargar Conexiones", false, [&] {
         Args args{Variant(CARGA_Conexiones_Campos), Variant(CARGA_Conexiones_Tablas),
                   Variant(CARGA_Conexiones_Opciones), Variant(CARGA_Conexiones_Campos_Orden),
                   Variant(Collection::create())};
@@ -63,32 +63,22 @@ bool clsGestorConexSQL::booCargarConexiones(Variant& p_InterfazAlmacenamiento) {
             conexiones_.push_back(std::move(nueva));
         }
         return true;
-    } catch (...) {
-        reportCurrentFailure(L"Cargar Conexiones");
-        return false;
-    }
+    });
 }
 
 bool clsGestorConexSQL::booGenerarSQLConexion(const Text& titulo, const Text& p_strConexion, Variant& p_Datos,
                                               Variant& p_GestorObjetos, Variant& p_SQL, TipoSQL tipo) {
     CollectionRef datos, sql;
     std::shared_ptr<GestorObjetos> gestor;
-    try {
-        datos = asCollection(p_Datos);
-        sql = asCollection(p_SQL);
-        gestor = gestorDe(p_GestorObjetos);
-        if (!gestor) raise(err::TypeMismatch);
-    } catch (...) {
-        reportCurrentFailure(titulo);
+    if (!step(titulo, [&] {
+            datos = asCollection(p_Datos);
+            sql = asCollection(p_SQL);
+            gestor = gestorDe(p_GestorObjetos);
+            if (!gestor) raise(err::TypeMismatch);
+        }))
         return false;
-    }
-    try {
-        const clsConexion& c = conexion(p_strConexion);
-        return c.booGenerarSQL(datos, *gestor, sql, tipo);
-    } catch (...) {
-        reportCurrentFailure(L"Generar SQL");
-        return false;
-    }
+    return guard(L"Generar SQL", false,
+                 [&] { return conexion(p_strConexion).booGenerarSQL(datos, *gestor, sql, tipo); });
 }
 
 bool clsGestorConexSQL::booGenerarINSERT(const Text& c, Variant& d, Variant& g, Variant& s) {
@@ -106,7 +96,7 @@ bool clsGestorConexSQL::booGenerarDELETE(const Text& c, Variant& d, Variant& g, 
 
 bool clsGestorConexSQL::booGenerarCONSULTA(const Text& p_strConexion, Variant& p_Valores, Variant& p_CamposOrden,
                                            Variant& p_CamposWhere, Variant& p_GestorObjetos, Text& p_strSQL) {
-    try {
+    return guard(L"Generar CONSULTA", false, [&] {
         CollectionRef valores = asCollection(p_Valores);
         CollectionRef orden = asCollection(p_CamposOrden);
         CollectionRef condiciones = asCollection(p_CamposWhere);
@@ -119,27 +109,22 @@ bool clsGestorConexSQL::booGenerarCONSULTA(const Text& p_strConexion, Variant& p
             return false;
         }
         return c.colTablasConexion().front()->booGenerarCONSULTA(valores, orden, condiciones, *gestor, p_strSQL);
-    } catch (...) {
-        reportCurrentFailure(L"Generar CONSULTA");
-        return false;
-    }
+    });
 }
 
 void clsGestorConexSQL::DiseñoBaseDatos(Variant& p_Lista) {
     CollectionRef destino;
-    try {
-        destino = asCollection(p_Lista);
-        while (destino->Count() > 0) destino->Remove(Variant(int32_t{1}));
-    } catch (...) {
-        reportCurrentFailure(L"Diseño Base Datos");
+    if (!step(L"Diseño Base Datos", [&] {
+            destino = asCollection(p_Lista);
+            while (destino->Count() > 0) destino->Remove(Variant(int32_t{1}));
+        }))
         return;
-    }
     for (const auto& c : conexiones_) c->DiseñoBaseDatos(destino, colTablasExternas);
 }
 
 Variant clsGestorConexSQL::booBAS_MEM(const Text& p_strConexion, Variant& p_BAS, Variant& p_MEM,
                                       Variant& p_GestorObjetos) {
-    try {
+    return guard(L"BAS->MEM", Variant(), [&] {
         CollectionRef fila = asCollection(p_BAS);
         CollectionRef instancias = asCollection(p_MEM);
         std::shared_ptr<GestorObjetos> gestor = gestorDe(p_GestorObjetos);
@@ -150,19 +135,18 @@ Variant clsGestorConexSQL::booBAS_MEM(const Text& p_strConexion, Variant& p_BAS,
                 L"Desarrollo");
             return Variant();
         }
-        if (c.colTablasConexion().front()->booBAS_MEM(fila, instancias, *gestor)) return Variant(true);
-    } catch (...) { reportCurrentFailure(L"BAS->MEM"); }
-    return Variant();
+        return c.colTablasConexion().front()->booBAS_MEM(fila, instancias, *gestor) ? Variant(true) : Variant();
+    });
 }
 
 Text clsGestorConexSQL::strNombreCampoBas(const Text& p_strConexion, const Text& p_StrObjeto,
                                           const Text& p_strPropiedad) const {
-    try {
+    return quietGuard(Text(), [&] {
         const Variant* posicion = claves_->find(p_strConexion);
         if (!posicion) return Text();
         return conexiones_[static_cast<std::size_t>(*posicion->getIf<int32_t>())]->strNombreCampoBas(p_StrObjeto,
                                                                                                      p_strPropiedad);
-    } catch (...) { return Text(); }
+    });
 }
 
 }  // namespace qm::statements

@@ -508,6 +508,18 @@ TEST_F(SqlManager, DesignListLeavesOutExternalTables) {
     EXPECT_EQ(lista->Count(), 0);
 }
 
+// A host may set the list of external tables to Nothing: each table is reported, none is listed.
+TEST_F(SqlManager, DesignListWithoutAnExternalTablesListReportsEachTable) {
+    ASSERT_TRUE(cargar(kDefiniciones));
+    manager.colTablasExternas = nullptr;
+    auto lista = Collection::create();
+    Variant l(lista);
+    manager.DiseñoBaseDatos(l);
+    EXPECT_EQ(lista->Count(), 0);
+    EXPECT_EQ(titles(), std::vector<Text>(3, L"Diseño Base Datos"));
+    EXPECT_EQ(prompts()[0], errorDescription(err::ObjectNotSet));
+}
+
 // ---- By member name ------------------------------------------------------------------------
 
 TEST_F(SqlManager, MembersByName) {

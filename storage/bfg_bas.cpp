@@ -15,14 +15,12 @@ bool booBAS_CargarColeccion(dao::DatabaseRef& p_Dtb, CollectionRef& p_Col, Text&
     VaciarColeccion(p_Col);
     int32_t lngFilas = 0;
     dao::RecordsetRef rst;
-    try {
-        if (!p_Dtb || !p_Col) raise(err::ObjectNotSet);
-        rst = p_Dtb->OpenRecordset(p_strSQL, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
-    } catch (...) {
-        reportCurrentFailure(kTitle);
+    if (!step(kTitle, [&] {
+            if (!p_Dtb || !p_Col) raise(err::ObjectNotSet);
+            rst = p_Dtb->OpenRecordset(p_strSQL, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
+        }))
         return false;
-    }
-    try {
+    bool leidas = step(kTitle, [&] {
         // The keys of the columns, worked out once: a key that repeats is left out of every row.
         int32_t n = rst->fieldCount();
         std::vector<Text> keys(static_cast<std::size_t>(n));
@@ -32,32 +30,20 @@ bool booBAS_CargarColeccion(dao::DatabaseRef& p_Dtb, CollectionRef& p_Col, Text&
             auto colFila = Collection::create();
             for (int32_t i = 0; i < n; ++i) {
                 Text value;
-                try {
-                    value = rst->Fields(i)->valueText();
-                } catch (...) {
+                if (!step(kTitle, [&] { value = rst->Fields(i)->valueText(); })) {
                     ok = false;
-                    reportCurrentFailure(kTitle);
                     value.clear();
                 }
-                try {
-                    colFila->add(Variant(std::move(value)), keys[static_cast<std::size_t>(i)]);
-                } catch (...) {
+                if (!step(kTitle, [&] { colFila->add(Variant(std::move(value)), keys[static_cast<std::size_t>(i)]); }))
                     ok = false;
-                    reportCurrentFailure(kTitle);
-                }
             }
             p_Col->add(Variant(colFila));
             if (p_lngMaximo > 0 && lngFilas >= p_lngMaximo) break;
             rst->MoveNext();
         }
-    } catch (...) {
-        ok = false;
-        reportCurrentFailure(kTitle);
-    }
-    try {
-        rst->Close();
-    } catch (...) {}
-    return ok;
+    });
+    quietStep([&] { rst->Close(); });
+    return ok && leidas;
 }
 
 }  // namespace qm::storage

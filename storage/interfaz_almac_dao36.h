@@ -3,7 +3,6 @@
 // lists, stored queries, design check and keyed rows the rest of the system reads through it.
 
 #include <cstdint>
-#include <memory>
 
 #include "common/collection.h"
 #include "platform/dao/dao.h"
@@ -47,7 +46,7 @@ private:
     bool booCrearLista(CollectionRef& p_Lista, CollectionRef& p_Parametros, bool p_booNumerico);
 
     dao::DatabaseRef Dtb;
-    std::unique_ptr<clsSGBD> SGBD;
+    clsSGBD SGBD;  // made with the object: an object that cannot make it is not created
 };
 
 }  // namespace qm::storage

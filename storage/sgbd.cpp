@@ -2,6 +2,7 @@
 #include "storage/sgbd.h"
 
 #include "common/failure.h"
+#include "common/sql_text.h"
 #include "platform/automation/convert.h"
 
 namespace qm::storage {
@@ -9,11 +10,6 @@ namespace qm::storage {
 namespace {
 
 dao::EngineRef gDBEngine;
-
-Text textOf(const Variant& v) {
-    if (auto* t = v.getIf<Text>()) return *t;
-    return CStr(v);
-}
 
 // A design name written "[name]" is looked up as "name".
 Text lookupName(const Text& name) {
@@ -42,40 +38,36 @@ bool clsSGBD::booRecuperarDatos_Extendida(dao::DatabaseRef& p_Dtb, CollectionRef
                                           Text& p_strWhere, CollectionRef& p_CamposOrdenacion, CollectionRef& p_Datos,
                                           Text& p_strSQL, bool& p_booIndexar) {
     dao::RecordsetRef rst;
-    bool ok = true;
-    try {
-        if (!p_Datos) raise(err::ObjectNotSet);
-        p_Datos->clear();
+    bool ok = guard(L"booRecuperarDatos", false, [&] {
+        collectionOf(p_Datos).clear();
         Text sql =
             !p_strSQL.empty() ? p_strSQL : strConstruirSELECT(p_Campos, p_Tablas, p_strWhere, p_CamposOrdenacion);
         if (sql.empty()) return false;  // strConstruirSELECT has shown its box
         if (!booConsulta(p_Dtb, sql, rst)) return false;
-        if (!p_Campos) raise(err::ObjectNotSet);
+        Collection& campos = collectionOf(p_Campos);
         Columnas columnas;
-        bool resueltas = false;
+        bool resueltas = false, completo = true;
         while (!rst->Eof()) {
-            if (p_Campos->Count() == 0)
-                for (int32_t i = 0; i < rst->fieldCount(); ++i) p_Campos->add(Variant(rst->fieldName(i)));
+            if (campos.Count() == 0)
+                for (int32_t i = 0; i < rst->fieldCount(); ++i) campos.add(Variant(rst->fieldName(i)));
             auto fila = Collection::create();
             if (!resueltas) {
                 if (!booResolverCampos(rst, p_Campos, columnas)) {
-                    ok = false;
+                    completo = false;
                     break;
                 }
                 resueltas = true;
             }
             if (!booLlenarFila(columnas, fila, p_booIndexar)) {
-                ok = false;
+                completo = false;
                 break;  // no further rows are added after a failure
             }
             p_Datos->add(Variant(std::move(fila)));
             rst->MoveNext();
         }
         rst->Close();
-    } catch (...) {
-        reportCurrentFailure(L"booRecuperarDatos");
-        ok = false;
-    }
+        return completo;
+    });
     if (rst && rst->isOpen()) quietStep([&] { rst->Close(); });
     return ok;
 }
@@ -90,31 +82,27 @@ bool clsSGBD::booRecuperarDatos(dao::DatabaseRef& p_Dtb, CollectionRef& p_Campos
 
 Text clsSGBD::strConstruirSELECT(CollectionRef& p_Campos, CollectionRef& p_Tablas, Text& p_strWhere,
                                  CollectionRef& p_CamposOrdenacion) {
-    try {
+    return guard(L"Construir SELECT", Text(), [&] {
         Text campos = strListaNombres(p_Campos);
         Text tablas = L"FROM " + strListaNombres(p_Tablas);
         Text where = trimBlanks(p_strWhere).empty() ? Text() : L"WHERE " + p_strWhere;
-        if (!p_CamposOrdenacion) raise(err::ObjectNotSet);
-        Text orden = p_CamposOrdenacion->Count() >= 1 ? L"ORDER BY " + strListaNombres(p_CamposOrdenacion) : Text();
+        Text orden =
+            collectionOf(p_CamposOrdenacion).Count() >= 1 ? L"ORDER BY " + strListaNombres(p_CamposOrdenacion) : Text();
         return trimBlanks(L"SELECT DISTINCT " + campos + L" " + tablas + L" " + where + L" " + orden);
-    } catch (...) {
-        reportCurrentFailure(L"Construir SELECT");
-        return Text();
-    }
+    });
 }
 
 Text clsSGBD::strListaNombres(CollectionRef& p_Lista) {
-    if (!p_Lista) raise(err::ObjectNotSet);
+    const Collection& lista = collectionOf(p_Lista);
     Text out;
-    for (int32_t i = 1; i <= p_Lista->Count(); ++i) {
+    for (int32_t i = 1; i <= lista.Count(); ++i) {
         if (i > 1) out += L",";
-        try {
-            Text name = textOf(p_Lista->at(i));
-            // A bracket inside a name would end the bracketed name early and let the rest of
-            // it pass as SQL; names in this database never hold one.
-            if (name.find_first_of(L"[]") != Text::npos) raise(err::InvalidCall);
-            out += L"[" + name + L"]";
-        } catch (...) { reportCurrentFailure(L"Lista Campos"); }
+        step(L"Lista Campos", [&] {
+            // Names in this database never hold a bracket: one that does cannot be read.
+            std::optional<Text> nombre = sqlQuotedName(CStr(lista.at(i)));
+            if (!nombre) raise(err::InvalidCall);
+            out += *nombre;
+        });
     }
     return out;
 }
@@ -128,7 +116,7 @@ bool clsSGBD::booResolverCampos(dao::RecordsetRef& p_Rst, CollectionRef& p_Campo
         p_Columnas.nombres.clear();
         p_Columnas.campos.clear();
         for (int32_t i = 1; i <= n; ++i) {
-            name = textOf(p_Campos->at(i));
+            name = CStr(p_Campos->at(i));
             // The columns usually stand in result order: take the field by position when its
             // name is the one asked for.
             p_Columnas.campos.push_back((i <= nFields && p_Rst->fieldName(i - 1) == name) ? p_Rst->Fields(i - 1)
@@ -186,14 +174,10 @@ bool clsSGBD::booObtenerValores(dao::RecordsetRef& p_Rst, CollectionRef& p_Campo
 }
 
 bool clsSGBD::booConsulta(dao::DatabaseRef& p_Dtb, const Text& p_strSQL, dao::RecordsetRef& p_Rst) {
-    try {
+    return step(L"Consulta SQL", [&] {
         if (!p_Dtb) raise(err::ObjectNotSet);
         p_Rst = p_Dtb->OpenRecordset(p_strSQL, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
-        return true;
-    } catch (...) {
-        reportCurrentFailure(L"Consulta SQL");
-        return false;
-    }
+    });
 }
 
 Variant clsSGBD::booAbrirBaseDatos(dao::DatabaseRef& p_Dtb, const Text& p_strNombre, bool p_booExclusiva,
@@ -214,26 +198,24 @@ Variant clsSGBD::booAbrirBaseDatos(dao::DatabaseRef& p_Dtb, const Text& p_strNom
 }
 
 Variant clsSGBD::booValidarDiseñoBaseDatos(dao::DatabaseRef& p_Dtb, CollectionRef& p_Diseño) {
-    try {
-        if (!p_Diseño) raise(err::ObjectNotSet);
-        while (p_Diseño->Count() > 0) {
-            Variant primera = p_Diseño->at(1);
-            p_Diseño->Remove(Variant(int32_t{1}));
+    return guard(L"Validación del diseño de la base de datos", Variant(false), [&] {
+        Collection& diseño = collectionOf(p_Diseño);
+        while (diseño.Count() > 0) {
+            Variant primera = diseño.at(1);
+            diseño.Remove(Variant(int32_t{1}));
             CollectionRef entrada = asCollection(primera);
             if (!booComprobarTabla(p_Dtb, entrada)) return Variant(false);
         }
         return Variant(true);
-    } catch (...) {
-        reportCurrentFailure(L"Validación del diseño de la base de datos");
-        return Variant(false);
-    }
+    });
 }
 
 bool clsSGBD::booComprobarTabla(dao::DatabaseRef& p_Dtb, CollectionRef& p_Tabla) {
     static const Text kTitle = L"Comprobación del diseño de la Base de Datos";
-    try {
+    // Any failure but a missing table, query or column fails the entry without a box.
+    return quietGuard(false, [&] {
         if (!p_Tabla || !p_Dtb) raise(err::ObjectNotSet);
-        Text tabla = textOf(p_Tabla->at(L"TABLA"));
+        Text tabla = CStr(p_Tabla->at(L"TABLA"));
         CollectionRef campos = asCollection(p_Tabla->at(L"CAMPOS"));
         Text buscada = lookupName(tabla);
         dao::TableDefRef td;
@@ -257,7 +239,7 @@ bool clsSGBD::booComprobarTabla(dao::DatabaseRef& p_Dtb, CollectionRef& p_Tabla)
         }
         const Text tipo = td ? L"Tabla" : L"consulta";
         while (campos->Count() > 0) {
-            Text campo = textOf(campos->at(1));
+            Text campo = CStr(campos->at(1));
             campos->Remove(Variant(int32_t{1}));
             try {
                 if (td)
@@ -272,9 +254,7 @@ bool clsSGBD::booComprobarTabla(dao::DatabaseRef& p_Dtb, CollectionRef& p_Tabla)
             }
         }
         return true;
-    } catch (...) {
-        return false;  // any other failure fails the entry without a box
-    }
+    });
 }
 
 bool clsSGBD::booEjecutarSQL(dao::DatabaseRef& p_Dtb, const Text& p_strSQL, bool p_booMensajeError,
@@ -314,7 +294,7 @@ bool clsSGBD::booObtenerDatosQuery(dao::DatabaseRef& p_Dtb, Text& p_strNombreQue
             if (!p_colParametrosQuery) return;
             for (const Variant& e : *p_colParametrosQuery) {
                 CollectionRef entrada = asCollection(e);
-                qd->Parameters(textOf(entrada->at(L"PARAMETRO")))->setValue(entrada->at(L"VALOR"));
+                qd->Parameters(CStr(entrada->at(L"PARAMETRO")))->setValue(entrada->at(L"VALOR"));
             }
         });
     if (ok)
