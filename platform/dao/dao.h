@@ -26,6 +26,11 @@
 //   read as a value (error 13).
 // - A busy database is waited for a short, bounded time (busyTimeoutMs), then the operation
 //   fails with 3218.
+//
+// The layer's sources, by concern: connection.cpp (opening with the sidecar lock, the statements a
+// connection may prepare, the engine), errors.cpp (numbers and texts), values.cpp (values as text,
+// bound parameters, the NOCASE order), database.cpp, recordset.cpp (cursors and fields) and
+// definitions.cpp (stored queries, parameters, tables); internal.h holds what they share.
 
 #include <cstdint>
 #include <memory>

@@ -108,49 +108,27 @@ std::string toUtf8(TextView s) {
 
 Text fromUtf8(std::string_view bytes) {
     Text out;
-    out.reserve(bytes.size());
-    std::size_t i = 0, n = bytes.size();
-    while (i < n) {
-        auto b = static_cast<unsigned char>(bytes[i]);
-        uint32_t cp;
-        int extra;
-        if (b < 0x80) {
-            cp = b;
-            extra = 0;
-        } else if ((b & 0xE0) == 0xC0) {
-            cp = b & 0x1F;
-            extra = 1;
-        } else if ((b & 0xF0) == 0xE0) {
-            cp = b & 0x0F;
-            extra = 2;
-        } else if ((b & 0xF8) == 0xF0) {
-            cp = b & 0x07;
-            extra = 3;
-        } else {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        bool ok = true;
-        std::size_t consumed = 1;  // on failure, skip the maximal invalid subpart at once
-        for (int k = 1; k <= extra; ++k) {
-            if (i + k >= n || (static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            ++consumed;
-            cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
-        }
-        static constexpr uint32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-        if (!ok || cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out.push_back(0xFFFD);
-            i += ok ? 1 : consumed;
-            continue;
-        }
-        out.push_back(static_cast<wchar_t>(cp));
-        i += static_cast<std::size_t>(extra) + 1;
-    }
+    appendFromUtf8(out, bytes);
     return out;
+}
+
+void appendFromUtf8(Text& out, std::string_view bytes) {
+    // Never more characters than bytes: room for all of them at once, the rest given back after.
+    std::size_t base = out.size(), n = bytes.size();
+    out.resize(base + n);
+    wchar_t* w = out.data() + base;
+    auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t i = 0, k = 0;
+    while (i < n) {
+        if (s[i] < 0x80) {
+            w[k++] = static_cast<wchar_t>(s[i++]);
+            continue;
+        }
+        Utf8Char c = decodeUtf8Char(s + i, n - i);
+        w[k++] = c.valid ? static_cast<wchar_t>(c.codePoint) : L'\uFFFD';
+        i += c.length;
+    }
+    out.resize(base + k);
 }
 
 }  // namespace qm::codepage

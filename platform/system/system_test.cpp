@@ -45,6 +45,38 @@ TEST(Codepage, Cp850AndUtf8) {
               L"a\uFFFDb\uFFFD");
 }
 
+// The one decoder: what each malformed sequence skips decides how many U+FFFD a text gets.
+TEST(Codepage, Utf8DecoderSkipsMalformedSequencesByTheirValidPart) {
+    struct Case {
+        std::string bytes;
+        char32_t codePoint;
+        std::size_t length;
+        bool valid;
+    } cases[] = {
+        {"A", U'A', 1, true},
+        {"\xC3\xB1", U'ñ', 2, true},
+        {"\xE2\x82\xAC", U'€', 3, true},
+        {"\xF0\x9F\x98\x80", U'😀', 4, true},
+        {"\x80", 0, 1, false},
+        {"\xE2\x82", 0, 2, false},
+        {"\xE2\x41", 0, 1, false},
+        {"\xC0\x80", 0, 1, false},
+        {"\xED\xA0\x80", 0, 1, false},
+        {"\xF4\x90\x80\x80", 0, 1, false},
+    };
+    for (const auto& c : cases) {
+        auto d = codepage::decodeUtf8Char(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size());
+        EXPECT_EQ(d.valid, c.valid) << c.bytes;
+        EXPECT_EQ(d.length, c.length) << c.bytes;
+        if (c.valid) {
+            EXPECT_EQ(d.codePoint, c.codePoint) << c.bytes;
+        }
+    }
+    Text out = L"x";
+    codepage::appendFromUtf8(out, "\xE2\x82\xC3\xB1\xC0\x80");
+    EXPECT_EQ(out, L"x\uFFFDñ\uFFFD\uFFFD");
+}
+
 class TextFiles : public ::testing::Test {
 protected:
     Text dir = sys::tempDirectory();

@@ -1,0 +1,186 @@
+// Connections: opening a database file with its sidecar lock, the statements a connection may
+// prepare, closing; and the engine that opens them.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/automation/convert.h"
+#include "platform/dao/internal.h"
+
+namespace qm::dao {
+
+using detail::Connection;
+using detail::fail;
+using detail::utf8;
+
+namespace {
+
+void releaseLock(int fd, const std::string& path) noexcept {
+    if (fd < 0) return;
+    // The last holder removes the lock file; an opener racing with the removal sees that the
+    // file it locked is no longer the one at the path and tries again.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+    ::close(fd);
+}
+
+int acquireLock(const std::string& dbPath, const Text& name, bool exclusive, bool readOnly, std::string& lockPath) {
+    lockPath = dbPath + ".lck";
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            if (readOnly && !exclusive) return -1;  // a read-only folder: nobody can write anyway
+            fail(err::FileInUse, name);
+        }
+        if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+            ::close(fd);
+            fail(err::FileInUse, name);
+        }
+        struct stat a {
+        }, b{};
+        if (::fstat(fd, &a) == 0 && ::stat(lockPath.c_str(), &b) == 0 && a.st_ino == b.st_ino && a.st_dev == b.st_dev)
+            return fd;
+        ::close(fd);
+    }
+    fail(err::FileInUse, name);
+}
+
+}  // namespace
+
+void Connection::close() noexcept {
+    for (auto& w : cursors)
+        if (auto c = w.lock()) c->finalize();
+    cursors.clear();
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+    releaseLock(lockFd, lockPath);
+    lockFd = -1;
+}
+
+namespace detail {
+
+int authorizer(void* ctx, int action, const char*, const char*, const char*, const char*) {
+    auto* c = static_cast<Connection*>(ctx);
+    if (c->mode == Connection::Mode::Internal) return SQLITE_OK;
+    switch (action) {
+        case SQLITE_ATTACH:
+        case SQLITE_DETACH:
+        case SQLITE_PRAGMA: return SQLITE_DENY;  // no statement may reach other files or change the connection
+        default: break;
+    }
+    if (c->mode == Connection::Mode::Read) {
+        switch (action) {
+            case SQLITE_SELECT:
+            case SQLITE_READ:
+            case SQLITE_FUNCTION:
+            case SQLITE_RECURSIVE: return SQLITE_OK;
+            default: return SQLITE_DENY;
+        }
+    }
+    return SQLITE_OK;
+}
+
+// Prepares exactly one statement; a second statement after it raises 3142.
+sqlite3_stmt* prepareOne(Connection& c, const std::string& sql, Connection::Mode mode) {
+    ModeScope scope(c, mode);
+    sqlite3* db = c.live();
+    // SQLite would stop reading at a NUL and silently pass over what follows it.
+    if (sql.find('\0') != std::string::npos) fail(err::CharactersAfterEnd);
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st, &tail);
+    if (rc != SQLITE_OK) {
+        if (rc == SQLITE_AUTH || sqlite3_errcode(db) == SQLITE_AUTH) fail(err::InvalidOperation);
+        raiseSqlite(db, rc);
+    }
+    if (!st) fail(err::SyntaxError, L"");  // only blanks or comments
+    if (tail && *tail) {
+        sqlite3_stmt* second = nullptr;
+        const char* tail2 = nullptr;
+        int rc2 = sqlite3_prepare_v2(db, tail, -1, &second, &tail2);
+        bool more = rc2 != SQLITE_OK || second != nullptr;
+        if (second) sqlite3_finalize(second);
+        if (more) {
+            sqlite3_finalize(st);
+            fail(err::CharactersAfterEnd);
+        }
+    }
+    return st;
+}
+
+}  // namespace detail
+
+// ---------------------------------------------------------------------------------------------
+// Engine.
+
+namespace {
+std::atomic<bool> gEngineExists{false};
+}
+
+EngineRef Engine::instance() {
+    static EngineRef engine = [] {
+        gEngineExists = true;
+        return std::make_shared<Engine>();
+    }();
+    return engine;
+}
+
+bool Engine::exists() noexcept { return gEngineExists.load(); }
+
+DatabaseRef OpenDatabase(const Text& name, bool exclusive, bool readOnly) {
+    return Engine::instance()->OpenDatabase(name, exclusive, readOnly);
+}
+
+DatabaseRef Engine::OpenDatabase(const Text& name, bool exclusive, bool readOnly) {
+    if (trimBlanks(name).empty()) fail(err::CannotOpen, name);
+    std::string path = utf8(name);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) fail(err::FileNotFound, name);
+        fail(err::CannotOpen, name);
+    }
+    if (!S_ISREG(st.st_mode)) fail(err::CannotOpen, name);
+    if (st.st_size == 0) fail(err::NotADatabase, name);  // SQLite would take an empty file as a new database
+
+    auto conn = std::make_shared<Connection>();
+    conn->lockFd = acquireLock(path, name, exclusive, readOnly, conn->lockPath);
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(path.c_str(), &conn->db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        conn->close();
+        fail(err::CannotOpen, name);
+    }
+    sqlite3_extended_result_codes(conn->db, 1);
+    sqlite3_busy_timeout(conn->db, busyTimeoutMs_);
+    registerCollations(conn->db);
+    sqlite3_set_authorizer(conn->db, detail::authorizer, conn.get());
+    {
+        detail::ModeScope scope(*conn, Connection::Mode::Internal);
+        rc = sqlite3_exec(conn->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            int code = rc & 0xFF;
+            conn->close();
+            if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) fail(err::NotADatabase, name);
+            if (code == SQLITE_BUSY || code == SQLITE_LOCKED) fail(err::Locked);
+            fail(err::CannotOpen, name);
+        }
+        if (!readOnly) sqlite3_exec(conn->db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    }
+    ++detail::gOpens;
+    return std::make_shared<Database>(conn, name, exclusive, readOnly);
+}
+
+Variant Engine::openDatabaseByName(const Text& name, const Variant& options, const Variant& readOnly) {
+    bool ex = options.isEmpty() || options.isMissing() ? false : CBool(options);
+    bool ro = readOnly.isEmpty() || readOnly.isMissing() ? false : CBool(readOnly);
+    return Variant(OpenDatabase(name, ex, ro));
+}
+
+void Engine::describe(Members<Engine>& m) {
+    m.method(L"OpenDatabase", &Engine::openDatabaseByName, {Variant(false), Variant(false)});
+}
+
+}  // namespace qm::dao
