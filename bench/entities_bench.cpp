@@ -2,16 +2,15 @@
 // filled value by value, as the SQL manager does for every row it reads.
 #include <benchmark/benchmark.h>
 
-#include "entities/almacen_prueba.h"
 #include "entities/gestor_objetos.h"
+#include "tests/support/memory_storage.h"
 
 namespace {
 
 using qm::Text;
 using qm::Variant;
 using qm::entities::clsgestorObjetos;
-using qm::entities::prueba::AlmacenPrueba;
-using qm::entities::prueba::Prop;
+using qm::testing::PropertyRow;
 
 constexpr int kInstancias = 100000;
 constexpr int kPropiedades = 40;
@@ -21,15 +20,16 @@ const wchar_t* const kTipos[] = {L"STR", L"LNG", L"CUR", L"BOO"};
 Text nombre(int i) { return L"PROPIEDAD_" + std::to_wstring(i); }
 
 std::shared_ptr<clsgestorObjetos> gestorCargado() {
-    auto almacen = std::make_shared<AlmacenPrueba>();
+    auto almacen = qm::testing::objetosStorage();
     for (int i = 0; i < kPropiedades; ++i) {
-        almacen->filas.push_back({.objeto = L"DECLARACION",
-                                  .orden = std::to_wstring(i + 1),
-                                  .campo = nombre(i),
-                                  .tipo = kTipos[i % 4],
-                                  .val_def = i % 4 == 1 ? L"2003" : L"",
-                                  .contador = std::to_wstring(i + 1),
-                                  .partida = std::to_wstring(i + 1)});
+        almacen->rows.push_back(PropertyRow{.objeto = L"DECLARACION",
+                                            .orden = std::to_wstring(i + 1),
+                                            .campo = nombre(i),
+                                            .tipo = kTipos[i % 4],
+                                            .val_def = i % 4 == 1 ? L"2003" : L"",
+                                            .contador = std::to_wstring(i + 1),
+                                            .partida = std::to_wstring(i + 1)}
+                                    .columns());
     }
     auto gestor = std::make_shared<clsgestorObjetos>();
     if (!gestor->booCargarGestorObjetos(almacen)) std::abort();

@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/ui/desktop.h"
 #include "statements/gestor_conex_sql.h"
+#include "tests/support/memory_storage.h"
 
 namespace {
 
@@ -39,20 +40,6 @@ CollectionRef fila(const std::vector<Text>& v) {
     return c;
 }
 
-// Answers booRecuperarDatos: the entity names when asked for one column, otherwise the rows.
-class Almacen : public qm::Dispatchable<Almacen> {
-public:
-    static constexpr const wchar_t* kClassName = L"Almacen";
-    static void describe(qm::Members<Almacen>& m) { m.method(L"booRecuperarDatos", &Almacen::booRecuperarDatos); }
-    bool booRecuperarDatos(CollectionRef& campos, CollectionRef&, CollectionRef&, CollectionRef&,
-                           CollectionRef& datos) {
-        datos->clear();
-        for (const auto& f : campos->Count() == 1 ? nombres : filas) datos->add(Variant(fila(f)));
-        return true;
-    }
-    std::vector<std::vector<Text>> nombres, filas;
-};
-
 struct Escenario {
     qm::ObjectRef gestor;
     qm::statements::clsGestorConexSQL sql;
@@ -63,41 +50,42 @@ struct Escenario {
 
     Escenario() {
         plataforma.setDesktop(std::make_shared<qm::ui::ScriptedDesktop>());
-        auto objetos = std::make_shared<Almacen>();
-        objetos->nombres = {{L"RENTA"}};
+        auto objetos = qm::testing::objetosStorage();
         for (int i = 1; i <= kPropiedades; ++i) {
             const Text t = tipoMemoria(i);
-            objetos->filas.push_back({L"RENTA",
-                                      std::to_wstring(i),
-                                      nombre(L"P", i),
-                                      L"Descripción",
-                                      L"Azalpena",
-                                      t,
-                                      L"N",
-                                      L"",
-                                      t == L"CUR" ? L"2" : L"30",
-                                      L"",
-                                      std::to_wstring(i),
-                                      L"",
-                                      L"",
-                                      L"TEXTO",
-                                      L"2",
-                                      L"",
-                                      L"0",
-                                      L"",
-                                      L"0",
-                                      L"N",
-                                      L"0"});
+            objetos->rows.push_back({L"RENTA",
+                                     std::to_wstring(i),
+                                     nombre(L"P", i),
+                                     L"Descripción",
+                                     L"Azalpena",
+                                     t,
+                                     L"N",
+                                     L"",
+                                     t == L"CUR" ? L"2" : L"30",
+                                     L"",
+                                     std::to_wstring(i),
+                                     L"",
+                                     L"",
+                                     L"TEXTO",
+                                     L"2",
+                                     L"",
+                                     L"0",
+                                     L"",
+                                     L"0",
+                                     L"N",
+                                     L"0"});
         }
         gestor = qm::CreateObject(L"QM47_Entities.clsgestorObjetos");
         if (qm::callMethod(gestor, L"booCargarGestorObjetos", {Variant(qm::ObjectRef(objetos))}) != Variant(true))
             std::abort();
 
-        auto conexiones = std::make_shared<Almacen>();
+        auto conexiones = std::make_shared<qm::testing::MemoryStorage>(
+            L"INTERFACES_BAS",
+            std::vector<Text>{L"CONEXION", L"TABLA", L"CAMPO", L"CLAVE", L"OBJETO", L"PROPIEDAD", L"TIPO_BAS"});
         for (int i = 1; i <= kPropiedades; ++i) {
             const Text t = tipoMemoria(i);
-            conexiones->filas.push_back({L"RENTAS", L"RENTAS", nombre(L"C", i), i == 1 ? L"S" : L"N", L"RENTA",
-                                         nombre(L"P", i), (t == L"CUR" || t == L"LNG") ? L"NUM" : L"TXT"});
+            conexiones->rows.push_back({L"RENTAS", L"RENTAS", nombre(L"C", i), i == 1 ? L"S" : L"N", L"RENTA",
+                                        nombre(L"P", i), (t == L"CUR" || t == L"LNG") ? L"NUM" : L"TXT"});
         }
         Variant a{qm::ObjectRef(conexiones)};
         if (!sql.booCargarConexiones(a)) std::abort();

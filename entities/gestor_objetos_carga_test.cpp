@@ -2,42 +2,38 @@
 #include <gtest/gtest.h>
 
 #include "common/testing.h"
-#include "entities/almacen_prueba.h"
 #include "entities/gestor_objetos.h"
 #include "platform/automation/registry.h"
 #include "platform/system/files.h"
+#include "tests/support/memory_storage.h"
 
 namespace qm::entities {
 namespace {
 
-using prueba::AlmacenPrueba;
-using prueba::Prop;
+using qm::testing::MemoryStorage;
+using qm::testing::objetosRows;
+using qm::testing::PropertyRow;
 
 class CargaTest : public ::testing::Test {
 protected:
     qm::testing::ScopedDesktop desk;
-    std::shared_ptr<AlmacenPrueba> almacen = std::make_shared<AlmacenPrueba>();
+    std::shared_ptr<MemoryStorage> almacen = qm::testing::objetosStorage();
     std::shared_ptr<clsgestorObjetos> gestor = std::make_shared<clsgestorObjetos>();
 
     bool cargar() { return gestor->booCargarGestorObjetos(almacen); }
 
-    std::vector<Text> titulos() {
-        std::vector<Text> t;
-        for (const auto& b : desk->boxes()) t.push_back(b.title.value_or(L"<none>"));
-        return t;
-    }
     clsDefinicionObjeto& def(const Text& nombre) {
         return *std::dynamic_pointer_cast<clsDefinicionObjeto>(gestor->Objetos()->at(nombre).object());
     }
 };
 
 TEST_F(CargaTest, DefinitionsGroupRowsByEntityInNameAndOrdenOrder) {
-    almacen->filas = {
+    almacen->rows = objetosRows({
         {.objeto = L"DECLARANTE", .orden = L"2", .campo = L"Nombre"},
         {.objeto = L"DECLARACION", .orden = L"10", .campo = L"Importe", .tipo = L"CUR"},
         {.objeto = L"DECLARACION", .orden = L"2", .campo = L"Ejercicio", .tipo = L"LNG"},
         {.objeto = L"DECLARANTE", .orden = L"1", .campo = L"  NIF  "},
-    };
+    });
     ASSERT_TRUE(cargar());
     EXPECT_TRUE(desk->boxes().empty());
 
@@ -62,11 +58,11 @@ TEST_F(CargaTest, DefinitionsGroupRowsByEntityInNameAndOrdenOrder) {
     EXPECT_EQ(fila.at(6).text(), L"CUR");
 
     // The queries: entity names first, then every column ordered by entity and ORDEN.
-    ASSERT_EQ(almacen->llamadas, 2);
-    EXPECT_EQ(almacen->camposPedidos[0], std::vector<Text>{L"OBJETO"});
-    EXPECT_EQ(almacen->camposPedidos[1].size(), 21u);
-    EXPECT_EQ(almacen->camposPedidos[1][20], L"CONTADOR_ALTERNATIVO");
-    EXPECT_EQ(almacen->tablasPedidas[1], std::vector<Text>{L"OBJETOS"});
+    ASSERT_EQ(almacen->requests.size(), 2u);
+    EXPECT_EQ(almacen->requests[0].fields, std::vector<Text>{L"OBJETO"});
+    EXPECT_EQ(almacen->requests[1].fields.size(), 21u);
+    EXPECT_EQ(almacen->requests[1].fields[20], L"CONTADOR_ALTERNATIVO");
+    EXPECT_EQ(almacen->requests[1].tables, std::vector<Text>{L"OBJETOS"});
 }
 
 TEST_F(CargaTest, EmptyTableLoadsNothingAndSucceeds) {
@@ -76,14 +72,14 @@ TEST_F(CargaTest, EmptyTableLoadsNothingAndSucceeds) {
 }
 
 TEST_F(CargaTest, RepeatedPropertyNameFailsAfterKeepingWhatWasRead) {
-    almacen->filas = {
+    almacen->rows = objetosRows({
         {.objeto = L"A", .orden = L"1", .campo = L"X"},
         {.objeto = L"B", .orden = L"1", .campo = L"UNO"},
         {.objeto = L"B", .orden = L"2", .campo = L"uno"},
         {.objeto = L"B", .orden = L"3", .campo = L"TRES"},
-    };
+    });
     EXPECT_FALSE(cargar());
-    EXPECT_EQ(titulos(), std::vector<Text>{L"Cargar Propiedad"});
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"Cargar Propiedad"});
     EXPECT_EQ(desk->boxes()[0].icon(), ui::mb::Information);
     EXPECT_EQ(gestor->Objetos()->Count(), 2);
     EXPECT_EQ(def(L"A").Propiedades->Count(), 1);
@@ -94,12 +90,12 @@ TEST_F(CargaTest, RepeatedBoxNumberFailsInTheSameOrAnotherEntity) {
     for (bool mismaEntidad : {true, false}) {
         SCOPED_TRACE(mismaEntidad);
         desk->clear();
-        almacen = std::make_shared<AlmacenPrueba>();
+        almacen = qm::testing::objetosStorage();
         gestor = std::make_shared<clsgestorObjetos>();
-        almacen->filas = {
+        almacen->rows = objetosRows({
             {.objeto = L"A", .orden = L"1", .campo = L"P1", .partida = L"12"},
             {.objeto = mismaEntidad ? L"A" : L"B", .orden = L"2", .campo = L"P2", .partida = L" 12 "},
-        };
+        });
         EXPECT_FALSE(cargar());
         ASSERT_EQ(desk->boxes().size(), 1u);
         EXPECT_EQ(desk->boxes()[0].prompt, L"Hay dos propiedades con el mismo número de partida '12'");
@@ -112,16 +108,16 @@ TEST_F(CargaTest, RepeatedBoxNumberFailsInTheSameOrAnotherEntity) {
 }
 
 TEST_F(CargaTest, BoxIndexSkipsZeroAndEmptyAndKeepsNegatives) {
-    almacen->filas = {
+    almacen->rows = objetosRows({
         {.objeto = L"Decl", .orden = L"1", .campo = L"Cero", .partida = L"0"},
         {.objeto = L"Decl", .orden = L"2", .campo = L"Vacia", .partida = L""},
         {.objeto = L"Decl", .orden = L"3", .campo = L"Negativa", .partida = L"-3"},
         {.objeto = L"Decl", .orden = L"4", .campo = L"Texto", .partida = L"abc"},
         {.objeto = L"Decl", .orden = L"5", .campo = L"Cinco", .partida = L"5"},
-    };
+    });
     EXPECT_TRUE(cargar());
     // A box number that is not a number shows the "Partida" box and counts as 0.
-    EXPECT_EQ(titulos(), std::vector<Text>{L"Partida"});
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"Partida"});
     EXPECT_FALSE(gestor->booExisteNumeroPartida(0));
     EXPECT_TRUE(gestor->booExisteNumeroPartida(-3));
     EXPECT_TRUE(gestor->booExisteNumeroPartida(5));
@@ -137,27 +133,27 @@ TEST_F(CargaTest, BoxIndexSkipsZeroAndEmptyAndKeepsNegatives) {
 }
 
 TEST_F(CargaTest, SecondLoadFailsAtTheFirstNameAndKeepsTheFirstLoad) {
-    almacen->filas = {{.objeto = L"A", .campo = L"X"}, {.objeto = L"B", .campo = L"Y", .partida = L"4"}};
+    almacen->rows = objetosRows({{.objeto = L"A", .campo = L"X"}, {.objeto = L"B", .campo = L"Y", .partida = L"4"}});
     ASSERT_TRUE(cargar());
-    almacen->filas.push_back({.objeto = L"C", .campo = L"Z"});
+    almacen->rows.push_back(PropertyRow{.objeto = L"C", .campo = L"Z"}.columns());
     EXPECT_FALSE(cargar());
-    EXPECT_EQ(titulos(), std::vector<Text>{L"Crear Definicion Objeto"});
-    EXPECT_EQ(almacen->llamadas, 3);  // the property query of the second load never ran
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"Crear Definicion Objeto"});
+    EXPECT_EQ(almacen->requests.size(), 3u);  // the property query of the second load never ran
     EXPECT_EQ(gestor->Objetos()->Count(), 2);
     EXPECT_EQ(def(L"A").Propiedades->Count(), 1);
     EXPECT_TRUE(gestor->booExisteNumeroPartida(4));
 }
 
 TEST_F(CargaTest, StorageFailuresFailTheLoad) {
-    almacen->filas = {{.objeto = L"A", .campo = L"X"}};
-    almacen->fallarEnLlamada = 1;
+    almacen->rows = objetosRows({{.objeto = L"A", .campo = L"X"}});
+    almacen->failOnCall = 1;
     EXPECT_FALSE(cargar());
-    EXPECT_EQ(almacen->llamadas, 1);
+    EXPECT_EQ(almacen->requests.size(), 1u);
     EXPECT_EQ(gestor->Objetos()->Count(), 0);
 
     // The property query failing leaves the definitions without rows.
     auto otro = std::make_shared<clsgestorObjetos>();
-    almacen->fallarEnLlamada = 3;
+    almacen->failOnCall = 3;
     EXPECT_FALSE(otro->booCargarGestorObjetos(almacen));
     EXPECT_EQ(otro->Objetos()->Count(), 1);
     EXPECT_TRUE(desk->boxes().empty());  // a False from the storage object is its own to report
@@ -166,17 +162,17 @@ TEST_F(CargaTest, StorageFailuresFailTheLoad) {
     auto sinMiembro = std::make_shared<clsgestorObjetos>();
     EXPECT_FALSE(sinMiembro->booCargarGestorObjetos(Collection::create()));
     EXPECT_FALSE(sinMiembro->booCargarGestorObjetos(nullptr));
-    EXPECT_EQ(titulos(), (std::vector<Text>{L"Cargar Gestor Objetos", L"Cargar Gestor Objetos"}));
+    EXPECT_EQ(desk->boxTitles(), (std::vector<Text>{L"Cargar Gestor Objetos", L"Cargar Gestor Objetos"}));
     EXPECT_EQ(desk->boxes()[0].prompt, errorDescription(err::NoSuchMember));
 }
 
 TEST_F(CargaTest, HostReplacesTheQueryListsBeforeLoading) {
-    almacen->filas = {{.objeto = L"A", .campo = L"X"}};
+    almacen->rows = objetosRows({{.objeto = L"A", .campo = L"X"}});
     auto tablas = Collection::create();
     tablas->add(Variant(L"OTRA_TABLA"));
     gestor->Campos_Origen(tablas);
     EXPECT_FALSE(cargar());
-    EXPECT_EQ(almacen->tablasPedidas[0], std::vector<Text>{L"OTRA_TABLA"});
+    EXPECT_EQ(almacen->requests[0].tables, std::vector<Text>{L"OTRA_TABLA"});
 
     // Default lists as created.
     clsgestorObjetos nuevo;
@@ -213,15 +209,16 @@ TEST_F(CargaTest, NumberColumnsReadAsWholeOrLeadingNumbers) {
     int i = 0;
     for (const Caso& c : casos) {
         Text campo = L"P" + std::to_wstring(++i);
-        almacen->filas.push_back({.objeto = L"E",
-                                  .orden = std::to_wstring(i),
-                                  .campo = campo,
-                                  .num = c.texto,
-                                  .contador = c.texto,
-                                  .decimales = c.texto,
-                                  .lon_ext = c.texto,
-                                  .lon_sal = c.texto,
-                                  .contador_alternativo = c.texto});
+        almacen->rows.push_back(PropertyRow{.objeto = L"E",
+                                            .orden = std::to_wstring(i),
+                                            .campo = campo,
+                                            .num = c.texto,
+                                            .contador = c.texto,
+                                            .decimales = c.texto,
+                                            .lon_ext = c.texto,
+                                            .lon_sal = c.texto,
+                                            .contador_alternativo = c.texto}
+                                    .columns());
     }
     // Load the rows without indexing their boxes: PARTIDA is checked through the getter below.
     ASSERT_TRUE(cargar());
@@ -241,7 +238,7 @@ TEST_F(CargaTest, NumberColumnsReadAsWholeOrLeadingNumbers) {
         int32_t numero = -1;
         EXPECT_EQ(gestor->booObtenerNumero(L"E", campo, numero), c.cajasNum == 0);
         EXPECT_EQ(numero, c.num);
-        EXPECT_EQ(titulos(), c.cajasNum ? std::vector<Text>{L"Longitud del campo"} : std::vector<Text>{});
+        EXPECT_EQ(desk->boxTitles(), c.cajasNum ? std::vector<Text>{L"Longitud del campo"} : std::vector<Text>{});
         desk->clear();
         EXPECT_EQ(gestor->intDecimales(L"E", campo), c.decimales);
         EXPECT_EQ(static_cast<int>(desk->boxes().size()), c.cajasDecimales);
@@ -252,7 +249,8 @@ TEST_F(CargaTest, NumberColumnsReadAsWholeOrLeadingNumbers) {
         SCOPED_TRACE(c.texto);
         clsDefinicionObjeto d;
         auto fila = Collection::create();
-        for (const Text& t : Prop{.objeto = L"E", .campo = L"P", .partida = c.texto}.columnas()) fila->add(Variant(t));
+        for (const Text& t : PropertyRow{.objeto = L"E", .campo = L"P", .partida = c.texto}.columns())
+            fila->add(Variant(t));
         Variant v(fila);
         ASSERT_TRUE(d.booCargarPropiedad(v));
         desk->clear();
@@ -262,19 +260,20 @@ TEST_F(CargaTest, NumberColumnsReadAsWholeOrLeadingNumbers) {
 }
 
 TEST_F(CargaTest, TextAndFlagGettersTrimAndUpperCase) {
-    almacen->filas = {{.objeto = L"E",
-                       .campo = L"P",
-                       .des_cas = L" Año ",
-                       .des_eus = L"Urtea",
-                       .tipo = L" cur ",
-                       .obligatorio = L" s ",
-                       .tag = L"etiqueta",
-                       .subpartida = L"x",
-                       .tipo_dato = L"importe",
-                       .tipo_ext = L"n",
-                       .tipo_sal = L"a",
-                       .admite_neg = L"S"},
-                      {.objeto = L"E", .orden = L"2", .campo = L"Q", .obligatorio = L"X", .subpartida = L"S"}};
+    almacen->rows =
+        objetosRows({{.objeto = L"E",
+                      .campo = L"P",
+                      .des_cas = L" Año ",
+                      .des_eus = L"Urtea",
+                      .tipo = L" cur ",
+                      .obligatorio = L" s ",
+                      .tag = L"etiqueta",
+                      .subpartida = L"x",
+                      .tipo_dato = L"importe",
+                      .tipo_ext = L"n",
+                      .tipo_sal = L"a",
+                      .admite_neg = L"S"},
+                     {.objeto = L"E", .orden = L"2", .campo = L"Q", .obligatorio = L"X", .subpartida = L"S"}});
     ASSERT_TRUE(cargar());
     EXPECT_EQ(gestor->strTipoMemoria(L"e", L"p"), L"CUR");
     EXPECT_EQ(gestor->strTipoDato(L"E", L"P"), L"IMPORTE");
@@ -289,7 +288,7 @@ TEST_F(CargaTest, TextAndFlagGettersTrimAndUpperCase) {
     EXPECT_FALSE(def(L"E").booObligatorio(L"Q"));
     EXPECT_EQ(def(L"E").strPropiedad(1), L"P");
     EXPECT_EQ(def(L"E").strPropiedad(3), L"");
-    EXPECT_EQ(titulos(), std::vector<Text>{L"Propiedad"});
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"Propiedad"});
 
     // Language: "E" after trimming and upper-casing is Basque, anything else Spanish; as read.
     for (const auto& [idioma, esperado] : std::vector<std::pair<Text, Text>>{
@@ -300,7 +299,7 @@ TEST_F(CargaTest, TextAndFlagGettersTrimAndUpperCase) {
 
 // Every getter: the manager's title for an entity it lacks, the definition's for a property.
 TEST_F(CargaTest, GettersReportMissingEntitiesAndPropertiesUnderTheirTitles) {
-    almacen->filas = {{.objeto = L"E", .campo = L"P"}};
+    almacen->rows = objetosRows({{.objeto = L"E", .campo = L"P"}});
     ASSERT_TRUE(cargar());
     using Llamada = std::function<Variant(const Text&, const Text&)>;
     clsgestorObjetos& g = *gestor;
@@ -362,18 +361,18 @@ TEST_F(CargaTest, GettersReportMissingEntitiesAndPropertiesUnderTheirTitles) {
     desk->clear();
     EXPECT_FALSE(g.booObtenerNumero(L"NOEXISTE", L"P", numero));
     EXPECT_EQ(numero, 0);
-    EXPECT_EQ(titulos(), std::vector<Text>{L"Numero"});
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"Numero"});
     desk->clear();
     numero = -1;
     EXPECT_FALSE(g.booObtenerNumero(L"E", L"NOEXISTE", numero));
     EXPECT_EQ(numero, 0);
-    EXPECT_EQ(titulos(), std::vector<Text>{L"Longitud del campo"});
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"Longitud del campo"});
 
     desk->clear();
     auto lista = Collection::create();
     lista->add(Variant(L"queda"));
     gestor->ObtenerListaPropiedades(L"NOEXISTE", lista);
-    EXPECT_EQ(titulos(), std::vector<Text>{L"Obtener Lista Propiedades"});
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"Obtener Lista Propiedades"});
     EXPECT_EQ(lista->Count(), 1);
 }
 
@@ -381,8 +380,9 @@ TEST_F(CargaTest, ReachableByMemberNameAndThroughTheInterfaceFromTheLibrary) {
     ObjectRef g = CreateObject(L"QM47_Entities.clsgestorObjetos");
     auto interfaz = std::dynamic_pointer_cast<IGestorObjetos>(g);
     ASSERT_NE(interfaz, nullptr);
-    almacen->filas = {{.objeto = L"E", .campo = L"P", .des_cas = L"Descripción", .tipo = L"LNG", .num = L"0"},
-                      {.objeto = L"E", .orden = L"2", .campo = L"SINLONGITUD", .tipo = L"STR", .num = L""}};
+    almacen->rows =
+        objetosRows({{.objeto = L"E", .campo = L"P", .des_cas = L"Descripción", .tipo = L"LNG", .num = L"0"},
+                     {.objeto = L"E", .orden = L"2", .campo = L"SINLONGITUD", .tipo = L"STR", .num = L""}});
     Args args{Variant(ObjectRef(almacen))};
     EXPECT_EQ(CallByName(g, L"booCargarGestorObjetos", CallKind::Method, args), Variant(true));
     EXPECT_EQ(interfaz->strTipoMemoria(L"E", L"P"), L"LNG");
@@ -392,7 +392,7 @@ TEST_F(CargaTest, ReachableByMemberNameAndThroughTheInterfaceFromTheLibrary) {
     EXPECT_EQ(numero, 0);
     EXPECT_TRUE(desk->boxes().empty());
     EXPECT_FALSE(interfaz->booObtenerNumero(L"E", L"SINLONGITUD", numero));
-    EXPECT_EQ(titulos(), std::vector<Text>{L"Longitud del campo"});
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"Longitud del campo"});
     desk->clear();
 
     // The definitions answer by member name as well.

@@ -7,15 +7,16 @@
 #include <iterator>
 
 #include "common/testing.h"
-#include "entities/almacen_prueba.h"
 #include "entities/gestor_objetos.h"
 #include "platform/system/files.h"
+#include "tests/support/memory_storage.h"
 
 namespace qm::entities {
 namespace {
 
-using prueba::AlmacenPrueba;
-using prueba::Prop;
+using qm::testing::MemoryStorage;
+using qm::testing::objetosRows;
+using qm::testing::PropertyRow;
 
 Currency cur(double v) { return Currency::fromDouble(v); }
 
@@ -25,8 +26,8 @@ protected:
     std::shared_ptr<clsgestorObjetos> gestor = std::make_shared<clsgestorObjetos>();
 
     void SetUp() override {
-        auto almacen = std::make_shared<AlmacenPrueba>();
-        almacen->filas = {
+        auto almacen = qm::testing::objetosStorage();
+        almacen->rows = objetosRows({
             {.objeto = L"DECL",
              .orden = L"1",
              .campo = L"Nif",
@@ -54,7 +55,7 @@ protected:
              .des_cas = L"Nombre",
              .des_eus = L"Izena",
              .val_def = L" Juan "},
-        };
+        });
         ASSERT_TRUE(gestor->booCargarGestorObjetos(almacen));
     }
 
@@ -68,11 +69,6 @@ protected:
         std::vector<Text> k;
         for (int32_t i = 1; i <= c.Count(); ++i) k.push_back(c.keyAt(i));
         return k;
-    }
-    std::vector<Text> titulos() {
-        std::vector<Text> t;
-        for (const auto& b : desk->boxes()) t.push_back(b.title.value_or(L"<none>"));
-        return t;
     }
 };
 
@@ -94,7 +90,7 @@ TEST_F(InstanciasTest, CreationEmptiesAndHoldsTheFourMemoryTypesWithTheirDefault
     auto intacta = Collection::create();
     intacta->add(Variant(1));
     EXPECT_FALSE(gestor->booCrearObjeto(L"OTRA", intacta));
-    EXPECT_EQ(titulos(), std::vector<Text>{L"Crear Objeto"});
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"Crear Objeto"});
     EXPECT_EQ(intacta->Count(), 1);
 }
 
@@ -124,7 +120,8 @@ TEST_F(InstanciasTest, DefaultsFollowTheMemoryType) {
         SCOPED_TRACE(c.tipo + L" " + c.valDef);
         clsDefinicionObjeto d;
         auto fila = Collection::create();
-        for (const Text& t : Prop{.campo = L"P", .tipo = c.tipo, .val_def = c.valDef}.columnas()) fila->add(Variant(t));
+        for (const Text& t : PropertyRow{.campo = L"P", .tipo = c.tipo, .val_def = c.valDef}.columns())
+            fila->add(Variant(t));
         Variant v(fila);
         ASSERT_TRUE(d.booCargarPropiedad(v));
         desk->clear();
@@ -181,7 +178,7 @@ TEST_F(InstanciasTest, AssignedValueMovesToTheEnd) {
     // A property the instance lacks is not added; nor is one of the entity the manager lacks.
     EXPECT_FALSE(gestor->AsignarValor(L"DECL", L"Fecha", Variant(L"01-01-2000"), o));
     EXPECT_FALSE(gestor->AsignarValor(L"OTRA", L"Nif", Variant(L"x"), o));
-    EXPECT_EQ(titulos(), (std::vector<Text>{L"Asignar Valor", L"Asignar Valor"}));
+    EXPECT_EQ(desk->boxTitles(), (std::vector<Text>{L"Asignar Valor", L"Asignar Valor"}));
     EXPECT_EQ(o->Count(), 5);
     EXPECT_EQ(o->at(L"Nif"), Variant(L"12345678Z"));
     EXPECT_FALSE(gestor->AsignarValor(L"DECL", L"Nif", Variant(L"x"), nullptr));
@@ -207,7 +204,7 @@ TEST_F(InstanciasTest, ReadNeedsAVariableOfTheKindAndLeavesItOnFailure) {
     EXPECT_FALSE(gestor->RecuperarValor(L"DECL", L"Nombre", texto, o));
     EXPECT_FALSE(gestor->RecuperarValor(L"OTRA", L"Nombre", texto, o));
     EXPECT_EQ(texto, Variant(L"sin tocar"));
-    EXPECT_EQ(titulos(), (std::vector<Text>{L"Recuperar Valor", L"Recuperar Valor"}));
+    EXPECT_EQ(desk->boxTitles(), (std::vector<Text>{L"Recuperar Valor", L"Recuperar Valor"}));
 
     // A value put in the instance by other means reaches the variable in the variable's kind.
     o->add(Variant(int32_t{42}), L"Nombre");
@@ -249,7 +246,7 @@ TEST_F(InstanciasTest, EmptyMandatoryAndCounterTests) {
     EXPECT_EQ(desk->boxes()[1].title, Text(L"Gestor de Objetos"));
     desk->clear();
     EXPECT_FALSE(gestor->booErrorDatoObligatorio(L"OTRA", L"Nif", o));
-    EXPECT_EQ(titulos(), std::vector<Text>{L"Comprobar campo vacío"});
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"Comprobar campo vacío"});
 
     Text clave = L"sin cambio";
     EXPECT_FALSE(gestor->booContador(L"DECL", L"Ejercicio", o, clave));
@@ -361,7 +358,7 @@ TEST_F(InstanciasTest, ListaValoresDescribesEveryPropertyInTheLanguage) {
 
     gestor->ListaValores(L"OTRA", o, lista, L"C");
     EXPECT_EQ(lista->Count(), 0);
-    EXPECT_EQ(titulos(), std::vector<Text>{L"Lista Valores"});
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"Lista Valores"});
 }
 
 std::string leer(const Text& ruta) {
@@ -383,7 +380,7 @@ TEST_F(InstanciasTest, ListingFileIsWrittenWholeOrNotAtAll) {
     // A value that cannot be read: the box, and the earlier listing stays whole.
     o->Remove(Variant(L"Importe"));
     gestor->MostrarValoresObjeto(dir.path() + L"/", o, L"DECL");
-    EXPECT_EQ(titulos(), std::vector<Text>{L"Mostrar Valores Objeto"});
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"Mostrar Valores Objeto"});
     EXPECT_EQ(leer(ruta).substr(0, 5), "Nif=\r");
     EXPECT_NE(leer(ruta).find("Importe=12,5"), std::string::npos);
 
@@ -391,20 +388,20 @@ TEST_F(InstanciasTest, ListingFileIsWrittenWholeOrNotAtAll) {
     desk->clear();
     o->add(Variant(cur(1)), L"Importe");
     gestor->MostrarValoresObjeto(dir.file(L"no/existe"), o, L"DECL");
-    EXPECT_EQ(titulos(), std::vector<Text>{L"Mostrar Valores Objeto"});
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"Mostrar Valores Objeto"});
     EXPECT_FALSE(sys::fileExists(dir.file(L"no/existe/QZR_DECL.TXT")));
 
     // An entity the manager lacks: its box and an empty listing.
     desk->clear();
     gestor->MostrarValoresObjeto(dir.path(), o, L"OTRA");
-    EXPECT_EQ(titulos(), std::vector<Text>{L"Obtener Lista Propiedades"});
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"Obtener Lista Propiedades"});
     EXPECT_EQ(leer(dir.file(L"QZR_OTRA.TXT")), "");
 
     // An entity name that would lead out of the folder writes nothing.
     std::filesystem::create_directories(std::filesystem::path(dir.file(L"sub/QZR_x")));
     desk->clear();
     gestor->MostrarValoresObjeto(dir.file(L"sub"), o, L"x/../../fuera");
-    EXPECT_EQ(titulos(), std::vector<Text>{L"Mostrar Valores Objeto"});
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"Mostrar Valores Objeto"});
     EXPECT_FALSE(sys::fileExists(dir.file(L"fuera.TXT")));
 }
 

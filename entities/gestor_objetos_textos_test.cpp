@@ -2,22 +2,17 @@
 #include <gtest/gtest.h>
 
 #include "common/testing.h"
-#include "entities/almacen_prueba.h"
 #include "entities/gestor_objetos.h"
+#include "tests/support/memory_storage.h"
 
 namespace qm::entities {
 namespace {
 
-using prueba::AlmacenPrueba;
-using prueba::Prop;
+using qm::testing::MemoryStorage;
+using qm::testing::objetosRows;
+using qm::testing::PropertyRow;
 
 Currency cur(double v) { return Currency::fromDouble(v); }
-
-std::vector<Text> titulosDe(qm::testing::ScopedDesktop& desk) {
-    std::vector<Text> t;
-    for (const auto& b : desk->boxes()) t.push_back(b.title.value_or(L"<none>"));
-    return t;
-}
 
 // The three forms of one value, by TIPO_DATO.
 TEST(ValorTextoTest, FormsByDataType) {
@@ -85,8 +80,9 @@ TEST(ValorTextoTest, FormsByDataType) {
         d.strNombre = L"DECL";
         auto fila = Collection::create();
         for (const Text& t :
-             Prop{.campo = L"Valor", .tipo = c.tipo, .num = c.num, .tipo_dato = c.tipoDato, .decimales = c.decimales}
-                 .columnas())
+             PropertyRow{
+                 .campo = L"Valor", .tipo = c.tipo, .num = c.num, .tipo_dato = c.tipoDato, .decimales = c.decimales}
+                 .columns())
             fila->add(Variant(t));
         Variant v(fila);
         ASSERT_TRUE(d.booCargarPropiedad(v));
@@ -96,7 +92,7 @@ TEST(ValorTextoTest, FormsByDataType) {
         EXPECT_EQ(d.strValorPAN(L"valor", o), c.pan);
         EXPECT_EQ(d.strValorFIC(L"valor", o), c.fic);
         EXPECT_EQ(d.strValorTablaPartidas(L"valor", o), c.tabla);
-        EXPECT_EQ(titulosDe(desk), c.cajas);
+        EXPECT_EQ(desk->boxTitles(), c.cajas);
     }
 }
 
@@ -105,7 +101,7 @@ TEST(ValorTextoTest, UnknownDataTypeAndMissingValueBoxes) {
     clsDefinicionObjeto d;
     d.strNombre = L"DECL";
     auto fila = Collection::create();
-    for (const Text& t : Prop{.campo = L"Foto", .tipo_dato = L"imagen"}.columnas()) fila->add(Variant(t));
+    for (const Text& t : PropertyRow{.campo = L"Foto", .tipo_dato = L"imagen"}.columns()) fila->add(Variant(t));
     Variant v(fila);
     ASSERT_TRUE(d.booCargarPropiedad(v));
     auto o = Collection::create();
@@ -117,7 +113,7 @@ TEST(ValorTextoTest, UnknownDataTypeAndMissingValueBoxes) {
 
     desk->clear();
     EXPECT_EQ(d.strValorPAN(L"foto", Collection::create()), L"");
-    EXPECT_EQ(titulosDe(desk), std::vector<Text>{L"Valor PAN"});
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"Valor PAN"});
 }
 
 class ColeccionesTest : public ::testing::Test {
@@ -127,8 +123,8 @@ protected:
     CollectionRef o;
 
     void SetUp() override {
-        auto almacen = std::make_shared<AlmacenPrueba>();
-        almacen->filas = {
+        auto almacen = qm::testing::objetosStorage();
+        almacen->rows = objetosRows({
             {.objeto = L"DECL", .orden = L"1", .campo = L"Nif", .contador = L"1", .contador_alternativo = L"11"},
             {.objeto = L"DECL",
              .orden = L"2",
@@ -171,7 +167,7 @@ protected:
             {.objeto = L"DUP", .orden = L"1", .campo = L"A", .contador = L"3"},
             {.objeto = L"DUP", .orden = L"2", .campo = L"B", .contador = L"3"},
             {.objeto = L"DUP", .orden = L"3", .campo = L"C", .contador = L""},
-        };
+        });
         ASSERT_TRUE(gestor->booCargarGestorObjetos(almacen));
         o = Collection::create();
         ASSERT_TRUE(gestor->booCrearObjeto(L"DECL", o));
@@ -207,7 +203,7 @@ TEST_F(ColeccionesTest, MacCollectionsKeyTextsByCounter) {
 
     // A second call into the same collection: every key is there already.
     EXPECT_FALSE(gestor->booObtenerMAC_FIC(o, L"DECL", fic));
-    EXPECT_EQ(titulosDe(desk), std::vector<Text>(4, L"Obtener MAC FIC"));
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>(4, L"Obtener MAC FIC"));
     EXPECT_EQ(fic->Count(), 4);
 
     // Through the name: the optional flag defaults to the ordinary counters.
@@ -226,7 +222,7 @@ TEST_F(ColeccionesTest, MacCollectionFailures) {
     gestor->AsignarValor(L"DUP", L"B", Variant(L"segundo"), dup);
     auto mac = Collection::create();
     EXPECT_FALSE(gestor->booObtenerMAC_IMP(dup, L"DUP", mac));
-    EXPECT_EQ(titulosDe(desk), (std::vector<Text>{L"Obtener MAC", L"Contador"}));
+    EXPECT_EQ(desk->boxTitles(), (std::vector<Text>{L"Obtener MAC", L"Contador"}));
     ASSERT_EQ(mac->Count(), 1);
     EXPECT_EQ(mac->at(L"K_3"), Variant(L"primero"));
 
@@ -235,13 +231,13 @@ TEST_F(ColeccionesTest, MacCollectionFailures) {
     o->Remove(Variant(L"Cuota"));
     auto fic = Collection::create();
     EXPECT_FALSE(gestor->booObtenerMAC_FIC(o, L"DECL", fic));
-    EXPECT_EQ(titulosDe(desk), std::vector<Text>{L"Valor FIC"});
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"Valor FIC"});
     EXPECT_FALSE(fic->contains(L"K_3"));
     EXPECT_EQ(fic->Count(), 3);
     desk->clear();
     auto imp = Collection::create();
     EXPECT_FALSE(gestor->booObtenerMAC_IMP(o, L"DECL", imp));
-    EXPECT_EQ(titulosDe(desk), std::vector<Text>{L"Valor PAN"});
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"Valor PAN"});
 
     // The entity, the flag.
     desk->clear();
@@ -250,7 +246,7 @@ TEST_F(ColeccionesTest, MacCollectionFailures) {
     EXPECT_FALSE(gestor->booObtenerMAC_FIC(o, L"DECL", fic, Variant(L"quizás")));
     EXPECT_FALSE(gestor->booObtenerTablaPartidas(o, L"OTRA", fic));
     EXPECT_EQ(
-        titulosDe(desk),
+        desk->boxTitles(),
         (std::vector<Text>{L"Obtener MAC_IMP", L"Obtener MAC_FIC", L"Obtener MAC_FIC", L"Obtener Tabla de Partidas"}));
 }
 
@@ -276,7 +272,7 @@ TEST_F(ColeccionesTest, BoxTableHoldsNonEmptyNumberValuesByBox) {
     // Again into the same table: each box number is already a key.
     desk->clear();
     EXPECT_FALSE(gestor->booObtenerTablaPartidas(o, L"DECL", tabla));
-    EXPECT_EQ(titulosDe(desk),
+    EXPECT_EQ(desk->boxTitles(),
               (std::vector<Text>{L"Obtener Tabla de Partidas", L"Obtener Tabla de Partidas", L"Valor Tabla Partidas",
                                  L"Obtener Tabla de Partidas"}));
     EXPECT_EQ(tabla->Count(), 3);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/collection.h"
+#include "examples/host.h"
 #include "platform/automation/convert.h"
 #include "platform/automation/registry.h"
 #include "platform/dao/dao.h"
@@ -31,6 +32,7 @@
 namespace {
 
 using namespace qm;
+using namespace qm::host;
 
 std::string u8(const Text& t) { return codepage::toUtf8(t); }
 
@@ -45,112 +47,39 @@ public:
     int shown = 0;
 };
 
-struct StepFailed {
-    std::string what;
-};
-
-void require(bool ok, const std::string& what) {
-    if (!ok) throw StepFailed{what};
-}
-bool isTrue(const Variant& v) { return v == Variant(true); }
-
-Variant call(const ObjectRef& o, const Text& name, Args& args) { return CallByName(o, name, CallKind::Method, args); }
-Variant call(const ObjectRef& o, const Text& name, Args&& args) { return CallByName(o, name, CallKind::Method, args); }
-
 Text shown(const Variant& v) {
     if (auto* b = v.getIf<bool>()) return *b ? L"S" : L"N";
     if (v.isText()) return L"\"" + v.text() + L"\"";
     return CStr(v);
 }
 
-class Host {
-public:
-    Host(ObjectRef almacen, ObjectRef gestor, ObjectRef sql)
-        : almacen_(std::move(almacen)), gestor_(std::move(gestor)), sql_(std::move(sql)) {}
+void mostrar(const CollectionRef& inst) {
+    for (int32_t i = 1; i <= inst->Count(); ++i)
+        std::printf("       %-22s %s\n", u8(inst->keyAt(i)).c_str(), u8(shown(inst->at(i))).c_str());
+}
 
-    CollectionRef nueva(const Text& entidad) {
-        auto c = Collection::create();
-        require(isTrue(call(gestor_, L"booCrearObjeto", {Variant(entidad), Variant(c)})),
-                "booCrearObjeto " + u8(entidad));
-        return c;
+// Generates the statements of a kind for the instance and runs each, printing it; returns
+// whether all ran.
+bool ejecutar(Host& host, const Text& miembro, const Text& conexion, const CollectionRef& datos) {
+    bool correcto = true;
+    for (const Text& sentencia : host.generar(miembro, conexion, datos)) {
+        std::printf("  SQL> %s\n", u8(sentencia).c_str());
+        bool ok = host.ejecutar(sentencia);
+        std::printf("       %s\n", ok ? "done" : "refused by the database");
+        correcto = correcto && ok;
     }
-    void asignar(const CollectionRef& inst, const Text& entidad, const Text& propiedad, Variant v) {
-        require(
-            isTrue(call(gestor_, L"AsignarValor", {Variant(entidad), Variant(propiedad), std::move(v), Variant(inst)})),
-            "AsignarValor " + u8(propiedad));
-    }
-    static CollectionRef colObjetos(const Text& entidad, const CollectionRef& inst) {
-        auto c = Collection::create();
-        c->add(Variant(inst), entidad);
-        return c;
-    }
+    return correcto;
+}
 
-    // Generates the statement of a kind for the instance and runs it; returns whether it ran.
-    bool ejecutar(const Text& miembro, const Text& conexion, const CollectionRef& datos) {
-        auto textos = Collection::create();
-        Args args{Variant(conexion), Variant(datos), Variant(gestor_), Variant(textos)};
-        require(isTrue(call(sql_, miembro, args)), u8(miembro));
-        bool correcto = true;
-        for (const Variant& t : *textos) {
-            std::printf("  SQL> %s\n", u8(t.text()).c_str());
-            bool ok = isTrue(call(almacen_, L"booEjecutarSQL", {t, Variant(true), Variant(false)}));
-            std::printf("       %s\n", ok ? "done" : "refused by the database");
-            correcto = correcto && ok;
-        }
-        return correcto;
-    }
-
-    // Reads the rows matching the conditions into fresh instances, as a grid would.
-    std::vector<CollectionRef> leer(const Text& conexion, const Text& entidad,
-                                    const std::vector<std::tuple<Text, Text, Variant>>& condiciones) {
-        CollectionRef filtro = nueva(entidad);
-        auto where = Collection::create();
-        for (const auto& [propiedad, operador, valor] : condiciones) {
-            asignar(filtro, entidad, propiedad, valor);
-            auto c = Collection::create();
-            c->add(Variant(propiedad), Text(L"PROPIEDAD"));
-            c->add(Variant(operador), Text(L"OPERADOR"));
-            c->add(valor, Text(L"VALOR"));
-            c->add(getProperty(sql_, L"strNombreCampoBas", {Variant(conexion), Variant(entidad), Variant(propiedad)}),
-                   Text(L"CAMPO"));
-            where->add(Variant(c));
-        }
-        Args args{Variant(conexion),
-                  Variant(colObjetos(entidad, filtro)),
-                  Variant(Collection::create()),
-                  Variant(where),
-                  Variant(gestor_),
-                  Variant(L"")};
-        require(isTrue(call(sql_, L"booGenerarCONSULTA", args)), "booGenerarCONSULTA");
-        std::printf("  SQL> %s\n", u8(args[5].text()).c_str());
-        Args consulta{args[5], Variant(Collection::create())};
-        require(isTrue(call(almacen_, L"booRecuperarDatosSQL", consulta)), "booRecuperarDatosSQL");
-        std::vector<CollectionRef> leidas;
-        for (const Variant& fila : *asCollection(consulta[1])) {
-            CollectionRef inst = nueva(entidad);
-            Args conv{Variant(conexion), fila, Variant(colObjetos(entidad, inst)), Variant(gestor_)};
-            require(isTrue(call(sql_, L"booBAS_MEM", conv)), "booBAS_MEM");
-            leidas.push_back(inst);
-        }
-        std::printf("       %zu row(s)\n", leidas.size());
-        return leidas;
-    }
-
-    static void mostrar(const CollectionRef& inst) {
-        for (int32_t i = 1; i <= inst->Count(); ++i)
-            std::printf("       %-22s %s\n", u8(inst->keyAt(i)).c_str(), u8(shown(inst->at(i))).c_str());
-    }
-    static bool iguales(const CollectionRef& a, const CollectionRef& b) {
-        if (a->Count() != b->Count()) return false;
-        for (int32_t i = 1; i <= a->Count(); ++i) {
-            const Variant* v = b->find(a->keyAt(i));
-            if (!v || !(*v == a->at(i))) return false;
-        }
-        return true;
-    }
-
-    ObjectRef almacen_, gestor_, sql_;
-};
+// Reads the rows matching the conditions into fresh instances, as a grid would, printing the query.
+std::vector<CollectionRef> leer(Host& host, const Text& conexion, const Text& entidad,
+                                const std::vector<Condicion>& condiciones) {
+    Text consulta;
+    std::vector<CollectionRef> leidas = host.leer(conexion, entidad, condiciones, &consulta);
+    std::printf("  SQL> %s\n", u8(consulta).c_str());
+    std::printf("       %zu row(s)\n", leidas.size());
+    return leidas;
+}
 
 int run(const Text& datosMuestra, const Text& sqlPath, TranscriptDesktop& desktop) {
     std::string carpeta = sys::nativePath(sys::tempDirectory()) + "/qm47-sample-XXXXXX";
@@ -197,8 +126,8 @@ int run(const Text& datosMuestra, const Text& sqlPath, TranscriptDesktop& deskto
 
     Host host(almacen, gestor, sql);
     std::printf("3. Declarants whose name begins with O'DONNELL\n");
-    for (const auto& r : host.leer(L"DECLARANTES", L"DECLARANTE", {{L"NOMBRE", L"LIKE", Variant(L"O'DONNELL%")}}))
-        Host::mostrar(r);
+    for (const auto& r : leer(host, L"DECLARANTES", L"DECLARANTE", {{L"NOMBRE", L"LIKE", Variant(L"O'DONNELL%")}}))
+        mostrar(r);
 
     std::printf("4. A new declaration for 2024\n");
     CollectionRef decl = host.nueva(L"DECLARACION");
@@ -214,26 +143,26 @@ int run(const Text& datosMuestra, const Text& sqlPath, TranscriptDesktop& deskto
     host.asignar(decl, L"DECLARACION", L"NUMERO_HIJOS", Variant(int32_t{3}));
     host.asignar(decl, L"DECLARACION", L"OBSERVACIONES", Variant(L"Pensión del cónyuge: 'acuerdo' de 2019"));
     CollectionRef datos = Host::colObjetos(L"DECLARACION", decl);
-    require(host.ejecutar(L"booGenerarINSERT", L"DECLARACIONES", datos), "INSERT");
+    require(ejecutar(host, L"booGenerarINSERT", L"DECLARACIONES", datos), "INSERT");
 
-    const std::vector<std::tuple<Text, Text, Variant>> clave = {{L"EJERCICIO", L"=", Variant(int32_t{2024})},
-                                                                {L"NIF", L"=", Variant(L"11223344B")}};
+    const std::vector<Condicion> clave = {{L"EJERCICIO", L"=", Variant(int32_t{2024})},
+                                          {L"NIF", L"=", Variant(L"11223344B")}};
     std::printf("5. Read back\n");
-    auto leidas = host.leer(L"DECLARACIONES", L"DECLARACION", clave);
+    auto leidas = leer(host, L"DECLARACIONES", L"DECLARACION", clave);
     require(leidas.size() == 1 && Host::iguales(decl, leidas[0]), "the row read back holds the values stored");
-    Host::mostrar(leidas[0]);
+    mostrar(leidas[0]);
 
     std::printf("6. Update: withholdings corrected, no children, new remarks\n");
     host.asignar(decl, L"DECLARACION", L"RETENCIONES", Variant(Currency::fromUnits(70000000)));
     host.asignar(decl, L"DECLARACION", L"NUMERO_HIJOS", Variant(int32_t{0}));
     host.asignar(decl, L"DECLARACION", L"OBSERVACIONES", Variant(L"Rectificada: «O'Connor» dice \"sí\""));
-    require(host.ejecutar(L"booGenerarUPDATE", L"DECLARACIONES", datos), "UPDATE");
-    leidas = host.leer(L"DECLARACIONES", L"DECLARACION", clave);
+    require(ejecutar(host, L"booGenerarUPDATE", L"DECLARACIONES", datos), "UPDATE");
+    leidas = leer(host, L"DECLARACIONES", L"DECLARACION", clave);
     require(leidas.size() == 1 && Host::iguales(decl, leidas[0]), "the row read again holds the updated values");
     std::printf("       the row read again holds the updated values\n");
 
     std::printf("7. The same declaration inserted again\n");
-    require(!host.ejecutar(L"booGenerarINSERT", L"DECLARACIONES", datos), "a duplicate INSERT is refused");
+    require(!ejecutar(host, L"booGenerarINSERT", L"DECLARACIONES", datos), "a duplicate INSERT is refused");
     require(isTrue(getProperty(almacen, L"booClaveDuplicada")), "booClaveDuplicada");
     std::printf("       booClaveDuplicada = True\n");
 
@@ -282,8 +211,8 @@ int run(const Text& datosMuestra, const Text& sqlPath, TranscriptDesktop& deskto
     std::printf("       DECLARACION 1 E: %s\n", u8(aviso.text()).c_str());
 
     std::printf("11. Delete\n");
-    require(host.ejecutar(L"booGenerarDELETE", L"DECLARACIONES", datos), "DELETE");
-    require(host.leer(L"DECLARACIONES", L"DECLARACION", clave).empty(), "the row is gone");
+    require(ejecutar(host, L"booGenerarDELETE", L"DECLARACIONES", datos), "DELETE");
+    require(leer(host, L"DECLARACIONES", L"DECLARACION", clave).empty(), "the row is gone");
     call(almacen, L"CerrarBD", {});
 
     require(desktop.shown == 0, "no message box on the way");
@@ -302,8 +231,8 @@ int main(int argc, char** argv) {
     const qm::Text sqlPath = argc > 1 ? qm::codepage::fromUtf8(argv[1]) : datos + L"/muestra.sql";
     try {
         return run(datos, sqlPath, *desktop);
-    } catch (const StepFailed& f) {
-        std::printf("FAILED: %s\n", f.what.c_str());
+    } catch (const qm::host::StepFailed& f) {
+        std::printf("FAILED: %s\n", f.what());
     } catch (const qm::AutomationError& e) {
         std::printf("FAILED: error %d: %s\n", e.number(), qm::codepage::toUtf8(e.description()).c_str());
     } catch (const std::exception& e) { std::printf("FAILED: %s\n", e.what()); }

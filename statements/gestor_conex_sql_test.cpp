@@ -4,18 +4,19 @@
 
 #include "common/testing.h"
 #include "statements/testdata/fakes.h"
+#include "tests/support/memory_storage.h"
 
 namespace qm::statements {
 namespace {
 
-using testing::AlmacenEnMemoria;
-using testing::comoTextos;
-using testing::Fila;
+using qm::testing::MemoryStorage;
+using qm::testing::Row;
+using qm::testing::texts;
+using qm::testing::textsOf;
 using testing::GestorEnMemoria;
-using testing::textos;
 
 // CONEXION, TABLA, CAMPO, CLAVE, OBJETO, PROPIEDAD, TIPO_BAS, in the order of the default load.
-const std::vector<Fila> kDefiniciones = {
+const std::vector<Row> kDefiniciones = {
     {L"CLIENTES", L"CLIENTES", L"ALTA", L"N", L"CLIENTE", L"ALTA", L"FEC"},
     {L"CLIENTES", L"CLIENTES", L"NIF", L"S", L"CLIENTE", L"NIF", L"TXT"},
     {L"CLIENTES", L"CLIENTES", L"NOMBRE", L"N", L"CLIENTE", L"NOMBRE", L"TXT"},
@@ -44,8 +45,8 @@ protected:
         datos->add(Variant(pago), Text(L"PAGO"));
     }
 
-    bool cargar(const std::vector<Fila>& filas) {
-        almacen->filas = filas;
+    bool cargar(const std::vector<Row>& filas) {
+        almacen->rows = filas;
         Variant a(almacen);
         return manager.booCargarConexiones(a);
     }
@@ -55,23 +56,19 @@ protected:
                               const Text& conexion, bool esperado = true) {
         Variant d(datos), g(gestorRef), s(sql);
         EXPECT_EQ((manager.*fn)(conexion, d, g, s), esperado);
-        return comoTextos(sql);
-    }
-
-    std::vector<Text> prompts() {
-        std::vector<Text> v;
-        for (const auto& b : desk->boxes()) v.push_back(b.prompt);
-        return v;
-    }
-    std::vector<Text> titles() {
-        std::vector<Text> v;
-        for (const auto& b : desk->boxes()) v.push_back(b.title.value_or(L"<none>"));
-        return v;
+        return textsOf(sql);
     }
 
     qm::testing::ScopedDesktop desk;
     clsGestorConexSQL manager;
-    std::shared_ptr<AlmacenEnMemoria> almacen = std::make_shared<AlmacenEnMemoria>();
+    // The rows come back as they stand: the load must also meet rows out of order or repeated.
+    std::shared_ptr<MemoryStorage> almacen = [] {
+        auto s = std::make_shared<MemoryStorage>(
+            L"INTERFACES_BAS",
+            std::vector<Text>{L"CONEXION", L"TABLA", L"CAMPO", L"CLAVE", L"OBJETO", L"PROPIEDAD", L"TIPO_BAS"});
+        s->asQueried = false;
+        return s;
+    }();
     std::shared_ptr<GestorEnMemoria> gestor = std::make_shared<GestorEnMemoria>();
     ObjectRef gestorRef = gestor;
     CollectionRef cliente = Collection::create(), pago = Collection::create(), datos = Collection::create();
@@ -82,11 +79,11 @@ protected:
 
 TEST_F(SqlManager, LoadAsksWithTheDefaultListsAndGroupsConnectionsAndTables) {
     ASSERT_TRUE(cargar(kDefiniciones));
-    EXPECT_EQ(almacen->campos,
+    EXPECT_EQ(almacen->requests.back().fields,
               (std::vector<Text>{L"CONEXION", L"TABLA", L"CAMPO", L"CLAVE", L"OBJETO", L"PROPIEDAD", L"TIPO_BAS"}));
-    EXPECT_EQ(almacen->tablasPedidas, std::vector<Text>{L"INTERFACES_BAS"});
-    EXPECT_EQ(almacen->orden, (std::vector<Text>{L"CONEXION", L"TABLA", L"CAMPO"}));
-    EXPECT_EQ(almacen->opciones, 0);
+    EXPECT_EQ(almacen->requests.back().tables, std::vector<Text>{L"INTERFACES_BAS"});
+    EXPECT_EQ(almacen->requests.back().order, (std::vector<Text>{L"CONEXION", L"TABLA", L"CAMPO"}));
+    EXPECT_EQ(almacen->requests.back().conditions, 0);
     ASSERT_EQ(manager.colConexiones().size(), 2u);
     const auto& pagos = *manager.colConexiones()[1];
     EXPECT_EQ(pagos.strNombre(), L"PAGOS");
@@ -118,11 +115,12 @@ TEST_F(SqlManager, LoadTrimsAndUpperCasesNamesFlagsAndTypes) {
 }
 
 TEST_F(SqlManager, WrongColumnTypeFailsTheLoadAndKeepsEarlierConnections) {
-    std::vector<Fila> filas = kDefiniciones;
+    std::vector<Row> filas = kDefiniciones;
     filas[4][6] = L"DAT";
     EXPECT_FALSE(cargar(filas));
-    EXPECT_EQ(prompts(), std::vector<Text>{L"Tipo de campo de conexión incorrecto: PAGOS,CUOTAS,NUMERO de tipo 'DAT'"});
-    EXPECT_EQ(titles(), std::vector<Text>{L"Carga de Campo"});
+    EXPECT_EQ(desk->boxTexts(),
+              std::vector<Text>{L"Tipo de campo de conexión incorrecto: PAGOS,CUOTAS,NUMERO de tipo 'DAT'"});
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"Carga de Campo"});
     EXPECT_EQ(desk->boxes()[0].style, ui::mb::Information);
     ASSERT_EQ(manager.colConexiones().size(), 1u);
     EXPECT_EQ(manager.strNombreCampoBas(L"CLIENTES", L"CLIENTE", L"NIF"), L"NIF");
@@ -131,7 +129,7 @@ TEST_F(SqlManager, WrongColumnTypeFailsTheLoadAndKeepsEarlierConnections) {
 
 TEST_F(SqlManager, RowsOfOneNameThatAreNotAdjacentAreRefusedAsRepeated) {
     struct Caso {
-        std::vector<Fila> filas;
+        std::vector<Row> filas;
         Text titulo;
     } casos[] = {
         {{kDefiniciones[0], kDefiniciones[3], kDefiniciones[1]}, L"Cargar Conexiones"},
@@ -141,20 +139,20 @@ TEST_F(SqlManager, RowsOfOneNameThatAreNotAdjacentAreRefusedAsRepeated) {
     for (const auto& caso : casos) {
         desk->clear();
         EXPECT_FALSE(cargar(caso.filas));
-        ASSERT_EQ(titles(), std::vector<Text>{caso.titulo});
-        EXPECT_EQ(prompts()[0], L"Esta clave ya está asociada a un elemento de esta colección");
+        ASSERT_EQ(desk->boxTitles(), std::vector<Text>{caso.titulo});
+        EXPECT_EQ(desk->boxTexts()[0], L"Esta clave ya está asociada a un elemento de esta colección");
     }
 }
 
 TEST_F(SqlManager, LoadFailuresOfTheStorageObject) {
-    almacen->respuesta = false;
+    almacen->answer = false;
     EXPECT_FALSE(cargar(kDefiniciones));
     EXPECT_TRUE(desk->boxes().empty());  // the storage object speaks for itself
 
     Variant sinMiembro(Collection::create());
     EXPECT_FALSE(manager.booCargarConexiones(sinMiembro));
-    EXPECT_EQ(titles(), std::vector<Text>{L"Cargar Conexiones"});
-    EXPECT_EQ(prompts(), std::vector<Text>{L"El objeto no admite esta propiedad o método"});
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"Cargar Conexiones"});
+    EXPECT_EQ(desk->boxTexts(), std::vector<Text>{L"El objeto no admite esta propiedad o método"});
 }
 
 TEST_F(SqlManager, EmptyTableLoadsAndAReloadStartsOver) {
@@ -214,7 +212,7 @@ TEST(ColumnLiteral, FormsByColumnTypeAndValue) {
         GestorEnMemoria gestor;
         gestor.definir(L"E", L"P", c.tipoMemoria, c.numero);
         clsConexionCampo campo;
-        ASSERT_TRUE(campo.booCargarPropiedades(L"C", L"T", textos({L"P", L"N", L"E", L"P", c.tipoBAS})));
+        ASSERT_TRUE(campo.booCargarPropiedades(L"C", L"T", texts({L"P", L"N", L"E", L"P", c.tipoBAS})));
         auto instancia = Collection::create();
         instancia->add(c.valor, Text(L"p"));
         auto valores = Collection::create();
@@ -255,13 +253,13 @@ TEST_F(SqlManager, AFailingTableStopsTheConnectionAndKeepsEarlierTexts) {
     pago->Remove(Variant(L"DOMICILIADO"));
     EXPECT_EQ(generar(&clsGestorConexSQL::booGenerarINSERT, L"PAGOS", false),
               std::vector<Text>{L"INSERT INTO [CUOTAS] ([CUOTA], [NUMERO]) VALUES (1234.50, 7)"});
-    EXPECT_EQ(titles(), std::vector<Text>{L"strValorBAS"});
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"strValorBAS"});
 }
 
 TEST_F(SqlManager, UnknownConnectionLeavesTheListUnchanged) {
     ASSERT_TRUE(cargar(kDefiniciones));
     EXPECT_TRUE(generar(&clsGestorConexSQL::booGenerarINSERT, L" CLIENTES", false).empty());
-    EXPECT_EQ(titles(), std::vector<Text>{L"Generar SQL"});
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"Generar SQL"});
 }
 
 // A literal that cannot be made fails the table's statement instead of writing NULL over the
@@ -294,8 +292,8 @@ TEST_F(SqlManager, LiteralThatCannotBeMadeFailsTheStatement) {
         sql->clear();
         EXPECT_TRUE(generar(&clsGestorConexSQL::booGenerarUPDATE, L"CLIENTES", false).empty());
         if (!caso.titulo.empty()) {
-            ASSERT_FALSE(titles().empty());
-            EXPECT_EQ(titles()[0], caso.titulo);
+            ASSERT_FALSE(desk->boxTitles().empty());
+            EXPECT_EQ(desk->boxTitles()[0], caso.titulo);
         }
     }
 }
@@ -309,9 +307,9 @@ TEST_F(SqlManager, EmptyKeyIsRefusedExceptForInsert) {
                     &clsGestorConexSQL::booGenerarSELECT}) {
         EXPECT_TRUE(generar(fn, L"CLIENTES", false).empty());
     }
-    EXPECT_EQ(titles(), (std::vector<Text>{L"Generar Update", L"Generar Delete", L"Generar Select"}));
+    EXPECT_EQ(desk->boxTitles(), (std::vector<Text>{L"Generar Update", L"Generar Delete", L"Generar Select"}));
     EXPECT_EQ(
-        prompts()[0],
+        desk->boxTexts()[0],
         L"La columna clave [NIF] de la tabla [CLIENTES] no tiene valor: la sentencia no identificaría ninguna fila.");
     pago->Remove(Variant(L"NUMERO"));
     pago->add(Variant(int32_t{0}), Text(L"NUMERO"));
@@ -328,7 +326,7 @@ TEST_F(SqlManager, TablesWithoutKeyOrWithoutOtherColumnsAreRefused) {
     }));
     EXPECT_TRUE(generar(&clsGestorConexSQL::booGenerarDELETE, L"LIBRE", false).empty());
     EXPECT_TRUE(generar(&clsGestorConexSQL::booGenerarUPDATE, L"SOLOCLAVE", false).empty());
-    EXPECT_EQ(prompts(),
+    EXPECT_EQ(desk->boxTexts(),
               (std::vector<Text>{L"La tabla [NOTAS] no tiene columnas clave: la sentencia afectaría a todas sus filas.",
                                  L"La tabla [NIFS] no tiene columnas fuera de la clave que actualizar."}));
     EXPECT_EQ(generar(&clsGestorConexSQL::booGenerarSELECT, L"SOLOCLAVE"),
@@ -395,8 +393,8 @@ TEST_F(SqlQuery, OnlyComparisonOperatorsAndColumnNamesEnterTheText) {
         condicion(L"NIF", op);
         EXPECT_FALSE(consulta()) << op;
         EXPECT_EQ(texto, L"");
-        EXPECT_EQ(prompts(), std::vector<Text>{L"Operador de consulta no admitido: '" + Text(op) + L"'"});
-        EXPECT_EQ(titles(), std::vector<Text>{L"Generar CONSULTA"});
+        EXPECT_EQ(desk->boxTexts(), std::vector<Text>{L"Operador de consulta no admitido: '" + Text(op) + L"'"});
+        EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"Generar CONSULTA"});
     }
     condiciones->clear();
     for (const wchar_t* o : {L"NOMBRE; DELETE FROM CLIENTES", L"(SELECT 1)", L"NOMBRE DESC, 1", L"[A]]"}) {
@@ -414,19 +412,20 @@ TEST_F(SqlQuery, FailuresOfTheQuery) {
     condicion(L"NINGUNA", L"=");
     EXPECT_FALSE(consulta());
     EXPECT_EQ(texto, L"");
-    EXPECT_EQ(titles(), std::vector<Text>{L"Generar CONSULTA"});
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"Generar CONSULTA"});
 
     desk->clear();
     texto = L"anterior";
     EXPECT_FALSE(consulta(L"PAGOS"));
     EXPECT_EQ(texto, L"anterior");
-    EXPECT_EQ(prompts(), std::vector<Text>{L"Solo pueden efectuarse consultas sobre conexiones con una sola tabla."});
-    EXPECT_EQ(titles(), std::vector<Text>{L"Desarrollo"});
+    EXPECT_EQ(desk->boxTexts(),
+              std::vector<Text>{L"Solo pueden efectuarse consultas sobre conexiones con una sola tabla."});
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"Desarrollo"});
 
     desk->clear();
     EXPECT_FALSE(consulta(L"OTRA"));
     EXPECT_EQ(texto, L"anterior");
-    EXPECT_EQ(titles(), std::vector<Text>{L"Generar CONSULTA"});
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"Generar CONSULTA"});
 }
 
 // ---- Rows to instances ---------------------------------------------------------------------
@@ -440,7 +439,7 @@ TEST_F(SqlManager, RowToInstanceConvertsByMemoryType) {
         {L"CUOTAS", L"CUOTAS", L"NUMERO", L"S", L"PAGO", L"NUMERO", L"NUM"},
     }));
     gestor->definir(L"CLIENTE", L"NOMBRE", L"STR", 4);
-    Variant fila(textos({L"2023-05-17", L"1234.567", L"s", L"Iñaki Goñi", L"42", L"sobrante"}));
+    Variant fila(texts({L"2023-05-17", L"1234.567", L"s", L"Iñaki Goñi", L"42", L"sobrante"}));
     Variant mem(datos), g(gestorRef);
     EXPECT_EQ(manager.booBAS_MEM(L" cuotas ", fila, mem, g), Variant(true));
     EXPECT_EQ(cliente->at(Text(L"ALTA")), Variant(L"17-05-2023"));
@@ -455,28 +454,28 @@ TEST_F(SqlManager, RowToInstanceConvertsByMemoryType) {
 TEST_F(SqlManager, RowToInstanceFailures) {
     ASSERT_TRUE(cargar(kDefiniciones));
     Variant g(gestorRef), mem(datos);
-    Variant corta(textos({L"2023-05-17", L"123"}));
+    Variant corta(texts({L"2023-05-17", L"123"}));
     EXPECT_EQ(manager.booBAS_MEM(L"CLIENTES", corta, mem, g), Variant());
-    EXPECT_EQ(titles(), std::vector<Text>{L"BAS->MEM"});
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"BAS->MEM"});
     EXPECT_EQ(cliente->at(Text(L"NIF")), Variant(L"123"));
     EXPECT_EQ(gestor->asignaciones.size(), 2u);
 
     desk->clear();
-    Variant fila(textos({L"1", L"2", L"3"}));
+    Variant fila(texts({L"1", L"2", L"3"}));
     EXPECT_EQ(manager.booBAS_MEM(L"PAGOS", fila, mem, g), Variant());
-    EXPECT_EQ(prompts(),
+    EXPECT_EQ(desk->boxTexts(),
               std::vector<Text>{L"Solo pueden efectuarse recuperaciones de datos conexiones con una sola tabla."});
     EXPECT_EQ(gestor->asignaciones.size(), 2u);
 
     desk->clear();
     EXPECT_EQ(manager.booBAS_MEM(L"NINGUNA", fila, mem, g), Variant());
-    EXPECT_EQ(titles(), std::vector<Text>{L"BAS->MEM"});
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"BAS->MEM"});
 
     desk->clear();
     gestor->definir(L"CLIENTE", L"NOMBRE", L"DAT", 0);
-    Variant completa(textos({L"2023-05-17", L"123", L"X"}));
+    Variant completa(texts({L"2023-05-17", L"123", L"X"}));
     EXPECT_EQ(manager.booBAS_MEM(L"CLIENTES", completa, mem, g), Variant(true));
-    EXPECT_EQ(prompts(),
+    EXPECT_EQ(desk->boxTexts(),
               std::vector<Text>{L"Error en el tipo de la propiedad 'NOMBRE' del objeto 'CLIENTE', el tipo "
                                 L"'DAT' no es tratable."});
     EXPECT_EQ(gestor->asignaciones.back().valor, Variant(L""));
@@ -484,7 +483,7 @@ TEST_F(SqlManager, RowToInstanceFailures) {
     desk->clear();
     Variant noGestor(Collection::create());
     EXPECT_EQ(manager.booBAS_MEM(L"CLIENTES", completa, mem, noGestor), Variant());
-    EXPECT_EQ(prompts(), std::vector<Text>{L"No coinciden los tipos"});
+    EXPECT_EQ(desk->boxTexts(), std::vector<Text>{L"No coinciden los tipos"});
 }
 
 // ---- Design list ---------------------------------------------------------------------------
@@ -499,7 +498,7 @@ TEST_F(SqlManager, DesignListLeavesOutExternalTables) {
     ASSERT_EQ(lista->Count(), 2);
     auto primera = asCollection(lista->at(1));
     EXPECT_EQ(primera->at(Text(L"TABLA")), Variant(L"[CLIENTES]"));
-    EXPECT_EQ(comoTextos(asCollection(primera->at(Text(L"CAMPOS")))),
+    EXPECT_EQ(textsOf(asCollection(primera->at(Text(L"CAMPOS")))),
               (std::vector<Text>{L"[ALTA]", L"[NIF]", L"[NOMBRE]"}));
     EXPECT_EQ(asCollection(lista->at(2))->at(Text(L"TABLA")), Variant(L"[RECIBOS]"));
 
@@ -516,8 +515,8 @@ TEST_F(SqlManager, DesignListWithoutAnExternalTablesListReportsEachTable) {
     Variant l(lista);
     manager.DiseñoBaseDatos(l);
     EXPECT_EQ(lista->Count(), 0);
-    EXPECT_EQ(titles(), std::vector<Text>(3, L"Diseño Base Datos"));
-    EXPECT_EQ(prompts()[0], errorDescription(err::ObjectNotSet));
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>(3, L"Diseño Base Datos"));
+    EXPECT_EQ(desk->boxTexts()[0], errorDescription(err::ObjectNotSet));
 }
 
 // ---- By member name ------------------------------------------------------------------------
@@ -525,11 +524,11 @@ TEST_F(SqlManager, DesignListWithoutAnExternalTablesListReportsEachTable) {
 TEST_F(SqlManager, MembersByName) {
     ObjectRef m = std::make_shared<clsGestorConexSQL>();
     Args carga{Variant(ObjectRef(almacen))};
-    almacen->filas = kDefiniciones;
+    almacen->rows = kDefiniciones;
     EXPECT_EQ(CallByName(m, L"BOOCARGARCONEXIONES", CallKind::Method, carga), Variant(true));
     EXPECT_EQ(getProperty(m, L"strNombreCampoBas", {Variant(L"clientes"), Variant(L"CLIENTE"), Variant(L"NIF")}),
               Variant(L"NIF"));
-    Args fila{Variant(L"CLIENTES"), Variant(textos({L"", L"999", L"Ana"})), Variant(datos), Variant(gestorRef)};
+    Args fila{Variant(L"CLIENTES"), Variant(texts({L"", L"999", L"Ana"})), Variant(datos), Variant(gestorRef)};
     EXPECT_EQ(CallByName(m, L"boobas_mem", CallKind::Method, fila), Variant(true));
     EXPECT_EQ(cliente->at(Text(L"NIF")), Variant(L"999"));
     Args consulta{Variant(L"CLIENTES"),          Variant(datos),     Variant(Collection::create()),

@@ -109,6 +109,28 @@ public:
     void idle(Form& waitedOn) override;
     void handlerFailed(Form* form, const Text& action, int32_t number, const Text& description) override;
 
+    // What tests look at: the boxes' texts, their titles as given ("<none>" for a title left
+    // out), how many boxes had a title, and the last box shown (an empty box when there is none).
+    std::vector<Text> boxTexts() const {
+        std::vector<Text> v;
+        for (const auto& b : boxes_) v.push_back(b.prompt);
+        return v;
+    }
+    std::vector<Text> boxTitles() const {
+        std::vector<Text> v;
+        for (const auto& b : boxes_) v.push_back(b.title.value_or(L"<none>"));
+        return v;
+    }
+    std::size_t countBoxes(const Text& title) const {
+        std::size_t n = 0;
+        for (const auto& b : boxes_) n += b.title == title;
+        return n;
+    }
+    const MessageBox& lastBox() const {
+        static const MessageBox none;
+        return boxes_.empty() ? none : boxes_.back();
+    }
+
 private:
     std::vector<MessageBox> boxes_;
     std::deque<int> answers_;

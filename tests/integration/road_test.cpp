@@ -5,6 +5,7 @@
 
 #include "common/collection.h"
 #include "common/testing.h"
+#include "examples/host.h"
 #include "platform/automation/registry.h"
 #include "platform/dao/dao.h"
 #include "platform/system/codepage.h"
@@ -12,14 +13,7 @@
 namespace qm {
 namespace {
 
-Variant call(const ObjectRef& o, const Text& name, Args& args) { return CallByName(o, name, CallKind::Method, args); }
-Variant call(const ObjectRef& o, const Text& name, Args&& args) { return CallByName(o, name, CallKind::Method, args); }
-
-std::vector<Text> prompts(const ui::ScriptedDesktop& d) {
-    std::vector<Text> v;
-    for (const auto& b : d.boxes()) v.push_back(b.title.value_or(L"") + L": " + b.prompt);
-    return v;
-}
+using host::call;
 
 class Road : public ::testing::Test {
 protected:
@@ -37,71 +31,30 @@ protected:
     }
     void TearDown() override {
         if (almacen) call(almacen, L"CerrarBD", {});
-        for (const Text& p : prompts(*desk)) ADD_FAILURE() << "message box: " << codepage::toUtf8(p);
+        for (const auto& b : desk->boxes())
+            ADD_FAILURE() << "message box: " << codepage::toUtf8(b.title.value_or(L"") + L": " + b.prompt);
     }
 
-    CollectionRef instancia(const Text& entidad) {
-        auto c = Collection::create();
-        EXPECT_EQ(call(gestor, L"booCrearObjeto", {Variant(entidad), Variant(c)}), Variant(true));
-        return c;
-    }
+    CollectionRef instancia(const Text& entidad) { return host.nueva(entidad); }
     void asignar(const CollectionRef& inst, const Text& entidad, const Text& propiedad, Variant valor) {
-        EXPECT_EQ(
-            call(gestor, L"AsignarValor", {Variant(entidad), Variant(propiedad), std::move(valor), Variant(inst)}),
-            Variant(true))
-            << codepage::toUtf8(propiedad);
+        host.asignar(inst, entidad, propiedad, std::move(valor));
     }
-    CollectionRef colObjetos(const Text& entidad, const CollectionRef& inst) {
-        auto c = Collection::create();
-        c->add(Variant(inst), entidad);
-        return c;
+    static CollectionRef colObjetos(const Text& entidad, const CollectionRef& inst) {
+        return host::Host::colObjetos(entidad, inst);
     }
     // Generates one statement of a kind and runs it.
     Text generarYEjecutar(const Text& miembro, const Text& conexion, const CollectionRef& datos, bool correcto = true) {
-        auto textos = Collection::create();
-        Args args{Variant(conexion), Variant(datos), Variant(gestor), Variant(textos)};
-        EXPECT_EQ(call(sql, miembro, args), Variant(true));
-        EXPECT_EQ(textos->Count(), 1);
-        if (textos->Count() != 1) return Text();
-        Text texto = textos->at(1).text();
-        EXPECT_EQ(call(almacen, L"booEjecutarSQL", {Variant(texto), Variant(true), Variant(false)}), Variant(correcto))
-            << codepage::toUtf8(texto);
-        return texto;
+        std::vector<Text> textos = host.generar(miembro, conexion, datos);
+        EXPECT_EQ(textos.size(), 1u);
+        if (textos.size() != 1) return Text();
+        EXPECT_EQ(host.ejecutar(textos[0]), correcto) << codepage::toUtf8(textos[0]);
+        return textos[0];
     }
     // Reads the rows of a one-table connection matching the conditions, as the grid controller
     // does: a query instance carries the values, each row becomes a fresh instance.
     std::vector<CollectionRef> leer(const Text& conexion, const Text& entidad,
-                                    const std::vector<std::tuple<Text, Text, Variant>>& condiciones,
-                                    Text* consulta = nullptr) {
-        CollectionRef filtro = instancia(entidad);
-        auto where = Collection::create();
-        for (const auto& [propiedad, operador, valor] : condiciones) {
-            asignar(filtro, entidad, propiedad, valor);
-            auto c = Collection::create();
-            c->add(Variant(propiedad), Text(L"PROPIEDAD"));
-            c->add(Variant(operador), Text(L"OPERADOR"));
-            c->add(valor, Text(L"VALOR"));
-            c->add(getProperty(sql, L"strNombreCampoBas", {Variant(conexion), Variant(entidad), Variant(propiedad)}),
-                   Text(L"CAMPO"));
-            where->add(Variant(c));
-        }
-        auto orden = Collection::create();
-        Args args{Variant(conexion), Variant(colObjetos(entidad, filtro)),
-                  Variant(orden),    Variant(where),
-                  Variant(gestor),   Variant(L"")};
-        EXPECT_EQ(call(sql, L"booGenerarCONSULTA", args), Variant(true));
-        if (consulta) *consulta = args[5].text();
-        auto filas = Collection::create();
-        Args leer{args[5], Variant(filas)};
-        EXPECT_EQ(call(almacen, L"booRecuperarDatosSQL", leer), Variant(true));
-        std::vector<CollectionRef> resultado;
-        for (const Variant& fila : *asCollection(leer[1])) {
-            CollectionRef nueva = instancia(entidad);
-            Args conv{Variant(conexion), fila, Variant(colObjetos(entidad, nueva)), Variant(gestor)};
-            EXPECT_EQ(call(sql, L"boobas_mem", conv), Variant(true));
-            resultado.push_back(nueva);
-        }
-        return resultado;
+                                    const std::vector<host::Condicion>& condiciones, Text* consulta = nullptr) {
+        return host.leer(conexion, entidad, condiciones, consulta);
     }
     std::vector<CollectionRef> leerDeclaracion(int32_t ejercicio, const Text& nif) {
         return leer(L"DECLARACIONES", L"DECLARACION",
@@ -118,7 +71,10 @@ protected:
     testing::ScopedDesktop desk;
     testing::ScratchDir scratch;
     Text baseDatos;
-    ObjectRef almacen, gestor, sql;
+    host::Host host{nullptr, nullptr, nullptr};
+    ObjectRef& almacen = host.almacen;
+    ObjectRef& gestor = host.gestor;
+    ObjectRef& sql = host.sql;
 };
 
 TEST_F(Road, InsertReadUpdateDuplicateDelete) {
@@ -210,8 +166,8 @@ TEST_F(Road, LengthThatCannotBeReadFailsTheStatementAndTheRow) {
     asignar(d, L"DECLARANTE", L"DOMICILIO", Variant(L"Kale Nagusia 1"));
     auto soloLongitud = [&] {
         EXPECT_FALSE(desk->boxes().empty());
-        for (const auto& b : desk->boxes())
-            EXPECT_EQ(b.title, Text(L"Longitud del campo")) << codepage::toUtf8(b.prompt);
+        EXPECT_EQ(desk->countBoxes(L"Longitud del campo"), desk->boxes().size())
+            << codepage::toUtf8(desk->lastBox().prompt);
         desk->clear();
     };
     for (const wchar_t* miembro :
