@@ -131,8 +131,6 @@ Variant defectoConAviso(const Collection& fila, const Text& tipo) {
 
 Text clsDefinicionObjeto::tipoMemoriaDe(const Collection& fila) { return textoMayusculas(fila, col::TIPO); }
 
-Variant clsDefinicionObjeto::valorDefectoDe(const Collection& fila) { return defectoDe(fila, tipoMemoriaDe(fila)); }
-
 bool clsDefinicionObjeto::booCrearObjeto(const CollectionRef& p_Objeto) {
     bool correcto = true;
     Collection* objeto = nullptr;

@@ -82,9 +82,8 @@ public:
                            bool p_booUtilizarContadorAlternativo);
     bool booObtenerTablaPartidas(const CollectionRef& p_ValoresObjeto, const CollectionRef& p_TablaPartidas);
 
-    // The same readings from a row in hand (the row must exist); they raise on failure.
+    // The memory type of a row in hand (the row must exist); raises on failure.
     static Text tipoMemoriaDe(const Collection& fila);
-    static Variant valorDefectoDe(const Collection& fila);
 
 private:
     enum class Forma { PAN, FIC, TablaPartidas };

@@ -9,12 +9,6 @@
 
 namespace qm::statements {
 
-Text strConcatenarLista(const Text& izquierda, const Text& derecha, const Text& separador) {
-    Text l = Trim(izquierda);
-    concatenar(l, derecha, separador);
-    return l;
-}
-
 void concatenar(Text& lista, TextView elemento, TextView separador) {
     std::size_t a = elemento.find_first_not_of(L' ');
     if (a == TextView::npos) return;
@@ -79,19 +73,6 @@ bool clsConexionTabla::booCargarTabla(const Text& p_strConexion, const Text& p_s
         }
         return true;
     });
-}
-
-bool clsConexionTabla::booGenerarINSERT(const CollectionRef& d, GestorObjetos& g, Text& s) const {
-    return booGenerar(TipoSQL::Insert, d, g, s);
-}
-bool clsConexionTabla::booGenerarUPDATE(const CollectionRef& d, GestorObjetos& g, Text& s) const {
-    return booGenerar(TipoSQL::Update, d, g, s);
-}
-bool clsConexionTabla::booGenerarSELECT(const CollectionRef& d, GestorObjetos& g, Text& s) const {
-    return booGenerar(TipoSQL::Select, d, g, s);
-}
-bool clsConexionTabla::booGenerarDELETE(const CollectionRef& d, GestorObjetos& g, Text& s) const {
-    return booGenerar(TipoSQL::Delete, d, g, s);
 }
 
 bool clsConexionTabla::booGenerar(TipoSQL tipo, const CollectionRef& p_Datos, GestorObjetos& g, Text& p_strSQL) const {

@@ -27,10 +27,6 @@ public:
     // The statement of one kind for the instances; false (and "" in the output) when it cannot be
     // made.
     bool booGenerar(TipoSQL tipo, const CollectionRef& p_Datos, GestorObjetos& p_GestorObjetos, Text& p_strSQL) const;
-    bool booGenerarINSERT(const CollectionRef& p_Datos, GestorObjetos& g, Text& p_strSQL) const;
-    bool booGenerarUPDATE(const CollectionRef& p_Datos, GestorObjetos& g, Text& p_strSQL) const;
-    bool booGenerarSELECT(const CollectionRef& p_Datos, GestorObjetos& g, Text& p_strSQL) const;
-    bool booGenerarDELETE(const CollectionRef& p_Datos, GestorObjetos& g, Text& p_strSQL) const;
 
     // The filtered, ordered "SELECT DISTINCT" of the table.
     bool booGenerarCONSULTA(const CollectionRef& p_Valores, const CollectionRef& p_CamposOrden,
@@ -52,9 +48,8 @@ private:
     std::unique_ptr<Collection> porNombre_ = std::make_unique<Collection>();  // keys of the columns
 };
 
-// Joins two trimmed texts with the separator; an empty side leaves no trace.
-Text strConcatenarLista(const Text& izquierda, const Text& derecha, const Text& separador);
-// Appends to a list being built, with the same rule, without copying it.
+// Appends a trimmed text to a list being built, after the separator unless the list is empty; an
+// empty text leaves no trace.
 void concatenar(Text& lista, TextView elemento, TextView separador);
 
 // The comparison operators a query condition may use, normalised; nothing for any other text.

@@ -32,8 +32,6 @@ dao::EngineRef libraryEngine() {
     return gDBEngine;
 }
 
-bool libraryEngineCreated() noexcept { return gDBEngine != nullptr; }
-
 bool clsSGBD::booRecuperarDatos_Extendida(dao::DatabaseRef& p_Dtb, CollectionRef& p_Campos, CollectionRef& p_Tablas,
                                           Text& p_strWhere, CollectionRef& p_CamposOrdenacion, CollectionRef& p_Datos,
                                           Text& p_strSQL, bool& p_booIndexar) {
@@ -159,18 +157,6 @@ bool clsSGBD::booLlenarFila(const Columnas& p_Columnas, CollectionRef& p_Valores
         reportCurrentFailure(L"booObtenerValores '" + name + L"'");
         return false;
     }
-}
-
-bool clsSGBD::booObtenerValores_Extendida(dao::RecordsetRef& p_Rst, CollectionRef& p_Campos, CollectionRef& p_Valores,
-                                          bool& p_booIndexar) {
-    Columnas columnas;
-    if (p_Valores) p_Valores->clear();
-    return booResolverCampos(p_Rst, p_Campos, columnas) && booLlenarFila(columnas, p_Valores, p_booIndexar);
-}
-
-bool clsSGBD::booObtenerValores(dao::RecordsetRef& p_Rst, CollectionRef& p_Campos, CollectionRef& p_Valores) {
-    bool indexar = false;
-    return booObtenerValores_Extendida(p_Rst, p_Campos, p_Valores, indexar);
 }
 
 bool clsSGBD::booConsulta(dao::DatabaseRef& p_Dtb, const Text& p_strSQL, dao::RecordsetRef& p_Rst) {

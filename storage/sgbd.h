@@ -23,10 +23,6 @@ public:
                            CollectionRef& p_CamposOrdenacion, CollectionRef& p_Datos, Text& p_strSQL);
     Text strConstruirSELECT(CollectionRef& p_Campos, CollectionRef& p_Tablas, Text& p_strWhere,
                             CollectionRef& p_CamposOrdenacion);
-    // One record's values of the named columns, trimmed, null as "".
-    bool booObtenerValores_Extendida(dao::RecordsetRef& p_Rst, CollectionRef& p_Campos, CollectionRef& p_Valores,
-                                     bool& p_booIndexar);
-    bool booObtenerValores(dao::RecordsetRef& p_Rst, CollectionRef& p_Campos, CollectionRef& p_Valores);
     bool booConsulta(dao::DatabaseRef& p_Dtb, const Text& p_strSQL, dao::RecordsetRef& p_Rst);
     // Opens a database through the library's engine; a failed open with messages shows the
     // Retry/Cancel box "Base de Datos", at most kMaxReintentos times after the first. Returns a
@@ -57,6 +53,5 @@ private:
 
 // The engine object of this library: created on its first open, kept until the library goes.
 dao::EngineRef libraryEngine();
-bool libraryEngineCreated() noexcept;
 
 }  // namespace qm::storage

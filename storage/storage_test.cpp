@@ -61,8 +61,6 @@ public:
 
 TEST_F(StorageTest, ExclusiveOpenRefusedWhileHeldWithoutABox) {
     auto holder = connected();
-    EXPECT_TRUE(dao::Engine::exists());
-    EXPECT_TRUE(libraryEngineCreated());
     clsInterfazAlmacDAO36 other;
     EXPECT_FALSE(other.booConectar(path, true, false));
     EXPECT_TRUE(boxes().empty());

@@ -80,7 +80,8 @@ bool loadLibrary(const Text& library) {
     }
     if (!handle) handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) return false;
-    auto entry = reinterpret_cast<Qm47RegistrationEntry>(dlsym(handle, "qm47_register_classes"));
+    using RegistrationEntry = void (*)();
+    auto entry = reinterpret_cast<RegistrationEntry>(dlsym(handle, "qm47_register_classes"));
     if (!entry) return false;
     entry();
     return true;

@@ -24,8 +24,5 @@ bool IsLibraryLoaded(const Text& library);
 
 }  // namespace qm
 
-// Every deliverable defines this entry point; it registers the deliverable's classes.
-#define QM47_REGISTRATION_ENTRY qm47_register_classes
-extern "C" {
-using Qm47RegistrationEntry = void (*)();
-}
+// Every deliverable exports the entry point `extern "C" void qm47_register_classes()`, which
+// registers its classes; loading the library calls it.

@@ -116,19 +116,10 @@ sqlite3_stmt* prepareOne(Connection& c, const std::string& sql, Connection::Mode
 // ---------------------------------------------------------------------------------------------
 // Engine.
 
-namespace {
-std::atomic<bool> gEngineExists{false};
-}
-
 EngineRef Engine::instance() {
-    static EngineRef engine = [] {
-        gEngineExists = true;
-        return std::make_shared<Engine>();
-    }();
+    static EngineRef engine = std::make_shared<Engine>();
     return engine;
 }
-
-bool Engine::exists() noexcept { return gEngineExists.load(); }
 
 DatabaseRef OpenDatabase(const Text& name, bool exclusive, bool readOnly) {
     return Engine::instance()->OpenDatabase(name, exclusive, readOnly);
@@ -170,7 +161,7 @@ DatabaseRef Engine::OpenDatabase(const Text& name, bool exclusive, bool readOnly
         if (!readOnly) sqlite3_exec(conn->db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
     }
     ++detail::gOpens;
-    return std::make_shared<Database>(conn, name, exclusive, readOnly);
+    return std::make_shared<Database>(conn, name);
 }
 
 Variant Engine::openDatabaseByName(const Text& name, const Variant& options, const Variant& readOnly) {

@@ -108,8 +108,6 @@ public:
     static void describe(Members<Engine>& m);
 
     static EngineRef instance();
-    // True once instance() has been called in this process.
-    static bool exists() noexcept;
 
     // Opens an existing database file. Raises 3024 when it does not exist, 3343 when it is no
     // database, 3045 when the lock cannot be had, 3044 when it cannot be opened.
@@ -139,8 +137,6 @@ public:
 
     const Text& Name() const noexcept { return name_; }
     bool isOpen() const noexcept;
-    bool isExclusive() const noexcept { return exclusive_; }
-    bool isReadOnly() const noexcept { return readOnly_; }
 
     // A result set of SQL text, or of the stored query or table of that name. Only snapshots
     // (type 4) exist; every result set is read-only and forward-only whatever the options.
@@ -155,17 +151,12 @@ public:
     QueryDefRef QueryDefs(const Text& name);
     // A table by name (3265 when there is none; views and the layer's catalog are not tables).
     TableDefRef TableDefs(const Text& name);
-    std::vector<Text> tableNames();
-    std::vector<Text> queryNames();
 
     // Closes the database; closing a closed database raises 3420. Result sets still open are
     // closed with it.
     void Close();
 
-    // The SQLite connection (nullptr once closed), for tests and benchmarks.
-    sqlite3* nativeHandle() const noexcept;
-
-    Database(std::shared_ptr<detail::Connection> conn, Text name, bool exclusive, bool readOnly);
+    Database(std::shared_ptr<detail::Connection> conn, Text name);
 
 private:
     detail::Connection& live() const;  // 3420 when closed
@@ -174,8 +165,6 @@ private:
 
     std::shared_ptr<detail::Connection> conn_;
     Text name_;
-    bool exclusive_;
-    bool readOnly_;
     int32_t recordsAffected_ = 0;
 };
 

@@ -51,7 +51,6 @@ TEST_F(DaoTest, OpenNeverCreatesAndRefusesWhatIsNoDatabase) {
     std::ofstream(codepage::toUtf8(empty)).flush();
     EXPECT_EQ(errorOf([&] { OpenDatabase(empty); }), err::NotADatabase);
     EXPECT_EQ(errorOf([&] { OpenDatabase(L""); }), err::CannotOpen);
-    EXPECT_TRUE(Engine::exists());
 }
 
 TEST_F(DaoTest, ExclusiveAndSharedOpensExcludeEachOther) {
@@ -261,7 +260,6 @@ TEST_F(DaoTest, TableDefsListColumnsAndHideTheCatalog) {
     EXPECT_EQ(errorOf([&] { t->Fields(L"FALTA"); }), err::ItemNotFound);
     EXPECT_EQ(errorOf([&] { db->TableDefs(L"VISTA_T"); }), err::ItemNotFound);
     EXPECT_EQ(errorOf([&] { db->TableDefs(L"qm_querydefs"); }), err::ItemNotFound);
-    EXPECT_EQ(db->tableNames(), std::vector<Text>{L"T"});
 }
 
 TEST_F(DaoTest, BusyDatabaseFailsAfterABoundedWait) {

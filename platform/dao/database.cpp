@@ -112,14 +112,11 @@ constexpr const char* kTablesSql =
 
 }  // namespace
 
-Database::Database(std::shared_ptr<Connection> conn, Text name, bool exclusive, bool readOnly)
-    : conn_(std::move(conn)), name_(std::move(name)), exclusive_(exclusive), readOnly_(readOnly) {}
+Database::Database(std::shared_ptr<Connection> conn, Text name) : conn_(std::move(conn)), name_(std::move(name)) {}
 
 Database::~Database() = default;
 
 bool Database::isOpen() const noexcept { return conn_ && conn_->db; }
-
-sqlite3* Database::nativeHandle() const noexcept { return conn_ ? conn_->db : nullptr; }
 
 Connection& Database::live() const {
     if (!conn_ || !conn_->db) fail(err::ObjectInvalid);
@@ -177,20 +174,6 @@ TableDefRef Database::TableDefs(const Text& name) {
     for (const Text& t : listNames(c, kTablesSql))
         if (equalsNoCase(t, name)) return std::make_shared<TableDef>(t, tableColumns(c, t));
     fail(err::ItemNotFound);
-}
-
-std::vector<Text> Database::tableNames() { return listNames(live(), kTablesSql); }
-
-std::vector<Text> Database::queryNames() {
-    Connection& c = live();
-    std::vector<Text> out = listNames(c, "SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY name");
-    bool hasCatalog = !listNames(c,
-                                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'qm_querydefs' "
-                                 "COLLATE NOCASE")
-                           .empty();
-    if (hasCatalog)
-        for (Text& n : listNames(c, "SELECT name FROM qm_querydefs ORDER BY name")) out.push_back(std::move(n));
-    return out;
 }
 
 void Database::Close() {
