@@ -49,7 +49,7 @@ std::optional<Text> clsConexionCampo::strValorBAS(const CollectionRef& p_Valores
             if (ultima) *ultima = Instancia{&strObjeto_, instancia};
         }
         const Variant& valor = instancia->at(strPropiedad_);
-        std::optional<int32_t> numero = p_GestorObjetos.lngNumero(strObjeto_, strPropiedad_);
+        std::optional<int32_t> numero = p_GestorObjetos.numero(strObjeto_, strPropiedad_);
         if (!numero) return std::nullopt;  // the manager has shown why
         Text bas = conv::strMEM_BAS(valor, *numero);
         // A value of a kind that has no database text has been shown by the conversion; writing it

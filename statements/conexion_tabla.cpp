@@ -217,7 +217,7 @@ bool clsConexionTabla::booBAS_MEM(const CollectionRef& p_BAS, const CollectionRe
                 const Text& objeto = campo->strObjeto();
                 const Text& propiedad = campo->strPropiedad();
                 Text tipo = g.strTipoMemoria(objeto, propiedad);
-                std::optional<int32_t> numero = g.lngNumero(objeto, propiedad);
+                std::optional<int32_t> numero = g.numero(objeto, propiedad);
                 if (!numero) correcto = false;  // the manager has shown why
                 int32_t n = numero.value_or(0);
                 Variant valor;

@@ -11,10 +11,10 @@ public:
 
     Text strTipoMemoria(const Text& o, const Text& p) override { return g_->strTipoMemoria(o, p); }
     // The manager shows why a length cannot be read; its outcome tells that apart from a length of 0.
-    std::optional<int32_t> lngNumero(const Text& o, const Text& p) override {
-        int32_t numero = 0;
-        if (!g_->booObtenerNumero(o, p, numero)) return std::nullopt;
-        return numero;
+    std::optional<int32_t> numero(const Text& o, const Text& p) override {
+        int32_t lngNumero = 0;
+        if (!g_->booObtenerNumero(o, p, lngNumero)) return std::nullopt;
+        return lngNumero;
     }
     void AsignarValor(const Text& o, const Text& p, Variant v, const CollectionRef& instancia) override {
         g_->AsignarValor(o, p, v, instancia);

@@ -13,8 +13,9 @@ class GestorObjetos {
 public:
     virtual ~GestorObjetos() = default;
     virtual Text strTipoMemoria(const Text& p_strObjeto, const Text& p_strPropiedad) = 0;
-    // The property's number; nothing when the manager cannot give it (it has shown why).
-    virtual std::optional<int32_t> lngNumero(const Text& p_strObjeto, const Text& p_strPropiedad) = 0;
+    // The property's NUM (its length, or its decimals for an amount); nothing when the manager
+    // cannot give it (it has shown why).
+    virtual std::optional<int32_t> numero(const Text& p_strObjeto, const Text& p_strPropiedad) = 0;
     // The manager decides whether the property takes the value; its result is not looked at.
     virtual void AsignarValor(const Text& p_strObjeto, const Text& p_strPropiedad, Variant p_valor,
                               const CollectionRef& p_Objeto) = 0;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/testing.h"
-#include "statements/testdata/fakes.h"
+#include "statements/testdata/gestor_en_memoria.h"
 #include "tests/support/memory_storage.h"
 
 namespace qm::statements {

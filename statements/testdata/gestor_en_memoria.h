@@ -35,7 +35,7 @@ public:
         auto it = propiedades.find(toUpper(o + L"." + p));
         return it == propiedades.end() ? Text() : it->second.tipo;
     }
-    std::optional<int32_t> lngNumero(const Text& o, const Text& p) override {
+    std::optional<int32_t> numero(const Text& o, const Text& p) override {
         auto it = propiedades.find(toUpper(o + L"." + p));
         if (it == propiedades.end()) return std::nullopt;
         return it->second.numero;
