@@ -1,5 +1,6 @@
 #include "toolkit/col_propiedades.h"
 
+#include "common/failure.h"
 #include "platform/automation/convert.h"
 
 namespace qm::toolkit {
@@ -19,10 +20,7 @@ void clsColPropiedades::describe(Members<clsColPropiedades>& m) {
         .get(L"booTieneValor", static_cast<Lectura>(&P::booTieneValor), {sinValor});
 }
 
-Variant clsColPropiedades::Propiedad(const Variant& p_varClave) const {
-    if (!col_) raise(err::ObjectNotSet);
-    return col_->Item(p_varClave);
-}
+Variant clsColPropiedades::Propiedad(const Variant& p_varClave) const { return collectionOf(col_).Item(p_varClave); }
 
 Text clsColPropiedades::strPropiedad(const Variant& p_varClave) const {
     Variant v;
@@ -50,12 +48,12 @@ double clsColPropiedades::dblPropiedad(const Variant& p_varClave) const {
 }
 
 bool clsColPropiedades::booExiste(const Variant& p_varClave, Variant& p_varValor) const noexcept {
-    try {
+    return quietGuard(false, [&] {
         if (!col_) return false;
         const Variant& v = col_->Item(p_varClave);
         p_varValor = v;
         return true;
-    } catch (...) { return false; }
+    });
 }
 
 bool clsColPropiedades::booExiste(const Variant& p_varClave) const noexcept {
@@ -66,10 +64,7 @@ bool clsColPropiedades::booExiste(const Variant& p_varClave) const noexcept {
 bool clsColPropiedades::booTieneValor(const Variant& p_varClave, Variant& p_varValor) const noexcept {
     Variant v;
     if (!booExiste(p_varClave, v) || v.isEmpty() || v.isNull()) return false;
-    try {
-        p_varValor = std::move(v);
-    } catch (...) { return false; }
-    return true;
+    return quietStep([&] { p_varValor = std::move(v); });
 }
 
 bool clsColPropiedades::booTieneValor(const Variant& p_varClave) const noexcept {

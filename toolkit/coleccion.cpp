@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/failure.h"
 #include "platform/automation/convert.h"
 #include "toolkit/funciones_basicas.h"
 
@@ -47,7 +48,7 @@ void clsColeccion::describe(Members<clsColeccion>& m) {
 }
 
 void clsColeccion::Add(const Variant& p_varItem, const Text& p_strClave) {
-    try {
+    quietStep([&] {
         if (!colElementos_) colElementos_ = Collection::create();
         const int32_t posicion = colElementos_->Count() + 1;
         // Room and the key's copy first, so the last step cannot fail once the item is in.
@@ -67,17 +68,15 @@ void clsColeccion::Add(const Variant& p_varItem, const Text& p_strClave) {
             throw;
         }
         colClaves_.push_back(std::move(clave));
-    } catch (...) {}
+    });
 }
 
 ObjectRef clsColeccion::NewEnum() {
-    try {
-        return std::make_shared<EnumeradorColeccion>(colElementos_);
-    } catch (...) { return nullptr; }
+    return quietGuard(ObjectRef(), [&]() -> ObjectRef { return std::make_shared<EnumeradorColeccion>(colElementos_); });
 }
 
 void clsColeccion::Remove(const Variant& p_varClave) {
-    try {
+    quietStep([&] {
         if (!colElementos_) return;
         int32_t posicion = 0;
         if (p_varClave.isText()) {
@@ -96,14 +95,11 @@ void clsColeccion::Remove(const Variant& p_varClave) {
         // The keyed items behind the removed one move up one place.
         for (std::size_t j = i; j < colClaves_.size(); ++j)
             if (!colClaves_[j].empty()) colIndices_.find(colClaves_[j])->second = static_cast<int32_t>(j + 1);
-    } catch (...) {}
+    });
 }
 
 Variant clsColeccion::Item(const Variant& p_varClave) const {
-    try {
-        if (colElementos_) return colElementos_->Item(p_varClave);
-    } catch (...) {}
-    return Variant();
+    return quietGuard(Variant(), [&] { return colElementos_ ? colElementos_->Item(p_varClave) : Variant(); });
 }
 
 Text clsColeccion::strClave(int32_t p_lngIndice) const {

@@ -1,5 +1,7 @@
 #include "toolkit/funciones_basicas.h"
 
+#include "common/failure.h"
+
 namespace qm::toolkit {
 
 bool booStrVacio(TextView p_strString) noexcept {
@@ -45,9 +47,7 @@ int32_t lngClearColeccion(const CollectionRef& p_col) noexcept {
     if (!p_col) return 0;
     const int32_t n = p_col->Count();
     for (int32_t i = 0; i < n; ++i) {
-        try {
-            p_col->Remove(Variant(int32_t{1}));
-        } catch (...) {}
+        quietStep([&] { p_col->Remove(Variant(int32_t{1})); });
     }
     return n;
 }

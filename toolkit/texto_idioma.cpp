@@ -1,5 +1,6 @@
 #include "toolkit/texto_idioma.h"
 
+#include "common/failure.h"
 #include "common/text.h"
 
 namespace qm::toolkit {
@@ -10,10 +11,10 @@ void clsTextoIdioma::describe(Members<clsTextoIdioma>& m) {
 }
 
 void clsTextoIdioma::Add(const Text& p_strIdioma, const Text& p_strTexto) {
-    try {
+    quietStep([&] {
         if (!colTextos_) colTextos_ = Collection::create();
         if (!colTextos_->contains(p_strIdioma)) colTextos_->add(Variant(Trim(p_strTexto)), p_strIdioma);
-    } catch (...) {}
+    });
 }
 
 int16_t clsTextoIdioma::intCount() const noexcept {

@@ -1,5 +1,6 @@
 #include "toolkit/val_banco.h"
 
+#include "common/failure.h"
 #include "platform/automation/convert.h"
 #include "toolkit/funciones_basicas.h"
 
@@ -65,7 +66,7 @@ clsValBanco::clsValBanco() {
 }
 
 void clsValBanco::guardar(Text& parte, const Variant& valor, std::size_t cifras) noexcept {
-    try {
+    quietStep([&] {
         Text convertido;
         TextView t;
         if (const Text* texto = valor.getIf<Text>()) {
@@ -86,15 +87,15 @@ void clsValBanco::guardar(Text& parte, const Variant& valor, std::size_t cifras)
         parte.reserve(relleno + t.size());
         parte.assign(relleno, L'0');
         parte.append(t);
-    } catch (...) {}
+    });
 }
 
 bool clsValBanco::booValidar() const noexcept {
-    try {
+    return quietGuard(false, [&] {
         if (esCero(strEntidad_) || esCero(strCuenta_)) return false;
         const Text dc = digitosControlCuenta(strEntidad_, strSucursal_, strCuenta_);
         return !dc.empty() && dc == strDC_;
-    } catch (...) { return false; }
+    });
 }
 
 }  // namespace qm::toolkit

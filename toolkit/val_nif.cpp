@@ -1,5 +1,6 @@
 #include "toolkit/val_nif.h"
 
+#include "common/failure.h"
 #include "toolkit/funciones_basicas.h"
 
 namespace qm::toolkit {
@@ -209,11 +210,11 @@ bool clsValNIF::booEsClase(const wchar_t* tipo, wchar_t letra) const noexcept {
 }
 
 void clsValNIF::booDesconocido(bool p_booDesconocido) {
-    try {
+    quietStep([&] {
         if (p_booDesconocido == booDesconocido_) return;
         booDesconocido_ = p_booDesconocido;
         if (base_.marcarParaRevisar()) Asignar_Valor(Text(base_.strValor()), kNifOCif);
-    } catch (...) {}
+    });
 }
 
 }  // namespace qm::toolkit

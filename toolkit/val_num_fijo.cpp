@@ -1,5 +1,6 @@
 #include "toolkit/val_num_fijo.h"
 
+#include "common/failure.h"
 #include "common/text.h"
 #include "platform/automation/convert.h"
 #include "toolkit/funciones_basicas.h"
@@ -20,7 +21,7 @@ void clsValNumFijo::describe(Members<clsValNumFijo>& m) {
 }
 
 void clsValNumFijo::strValor(const Text& p_strValor) noexcept {
-    try {
+    quietStep([&] {
         Text t = UCase(Trim(p_strValor));
         if (booAutoFormato_ && !t.empty() && t.size() <= 7) {
             const bool primero = esDigito(t.front()), ultimo = esDigito(t.back());
@@ -38,11 +39,11 @@ void clsValNumFijo::strValor(const Text& p_strValor) noexcept {
             if (Analizar()) Validar();
             base_.booValor_Cambiado(false);
         }
-    } catch (...) {}
+    });
 }
 
 bool clsValNumFijo::Analizar() {
-    try {
+    return quietGuard(false, [&] {
         constexpr TextView kLetras = L"ABCDEFGHYJKLMNXPQRSTUVW";
         const Text& s = base_.strValor();
         const std::size_t desde = esDigito(s[0]) ? 0 : 1;
@@ -66,7 +67,7 @@ bool clsValNumFijo::Analizar() {
         strTipo_ = desde == 0 ? Text() : s.substr(0, 1);
         base_.booFormato_Correcto(true);
         return true;
-    } catch (...) { return false; }
+    });
 }
 
 void clsValNumFijo::Validar() noexcept {

@@ -24,9 +24,7 @@ int16_t clsValidacion::MostrarError(const Text& titulo) const noexcept {
     // The number is shown and kept as a 16-bit integer; one beyond that range cannot be shown,
     // as converting it overflows (error 6).
     if (f.number < INT16_MIN || f.number > INT16_MAX) return static_cast<int16_t>(err::Overflow);
-    try {
-        box(L"[" + std::to_wstring(f.number) + L"]:" + f.description, 10, titulo);
-    } catch (...) {}
+    quietStep([&] { box(L"[" + std::to_wstring(f.number) + L"]:" + f.description, 10, titulo); });
     return static_cast<int16_t>(f.number);
 }
 
