@@ -52,22 +52,21 @@ void clsColeccion::Add(const Variant& p_varItem, const Text& p_strClave) {
         if (!colElementos_) colElementos_ = Collection::create();
         const int32_t posicion = colElementos_->Count() + 1;
         // Room and the key's copy first, so the last step cannot fail once the item is in.
-        if (colClaves_.size() == colClaves_.capacity())
-            colClaves_.reserve(std::max<std::size_t>(8, 2 * colClaves_.size()));
+        if (claves_.size() == claves_.capacity()) claves_.reserve(std::max<std::size_t>(8, 2 * claves_.size()));
         if (booStrVacio(p_strClave)) {
             colElementos_->add(p_varItem);
-            colClaves_.emplace_back();
+            claves_.emplace_back();
             return;
         }
         Text clave = p_strClave;
-        if (!colIndices_.emplace(clave, posicion).second) return;
+        if (!indices_.emplace(clave, posicion).second) return;
         try {
             colElementos_->add(p_varItem, clave);
         } catch (...) {
-            colIndices_.erase(clave);
+            indices_.erase(clave);
             throw;
         }
-        colClaves_.push_back(std::move(clave));
+        claves_.push_back(std::move(clave));
     });
 }
 
@@ -80,8 +79,8 @@ void clsColeccion::Remove(const Variant& p_varClave) {
         if (!colElementos_) return;
         int32_t posicion = 0;
         if (p_varClave.isText()) {
-            auto it = colIndices_.find(p_varClave.text());
-            if (it == colIndices_.end()) return;
+            auto it = indices_.find(p_varClave.text());
+            if (it == indices_.end()) return;
             posicion = it->second;
         } else {
             if (p_varClave.isObject() || p_varClave.isNull() || p_varClave.isEmpty() || p_varClave.isMissing()) return;
@@ -90,11 +89,11 @@ void clsColeccion::Remove(const Variant& p_varClave) {
         }
         colElementos_->Remove(Variant(posicion));
         const auto i = static_cast<std::size_t>(posicion - 1);
-        if (!colClaves_[i].empty()) colIndices_.erase(colClaves_[i]);
-        colClaves_.erase(colClaves_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!claves_[i].empty()) indices_.erase(claves_[i]);
+        claves_.erase(claves_.begin() + static_cast<std::ptrdiff_t>(i));
         // The keyed items behind the removed one move up one place.
-        for (std::size_t j = i; j < colClaves_.size(); ++j)
-            if (!colClaves_[j].empty()) colIndices_.find(colClaves_[j])->second = static_cast<int32_t>(j + 1);
+        for (std::size_t j = i; j < claves_.size(); ++j)
+            if (!claves_[j].empty()) indices_.find(claves_[j])->second = static_cast<int32_t>(j + 1);
     });
 }
 
@@ -103,21 +102,21 @@ Variant clsColeccion::Item(const Variant& p_varClave) const {
 }
 
 Text clsColeccion::strClave(int32_t p_lngIndice) const {
-    if (p_lngIndice < 1 || static_cast<std::size_t>(p_lngIndice) > colClaves_.size()) return Text();
-    return colClaves_[static_cast<std::size_t>(p_lngIndice - 1)];
+    if (p_lngIndice < 1 || static_cast<std::size_t>(p_lngIndice) > claves_.size()) return Text();
+    return claves_[static_cast<std::size_t>(p_lngIndice - 1)];
 }
 
 int32_t clsColeccion::lngIndice(const Text& p_strClave) const {
-    auto it = colIndices_.find(p_strClave);
-    return it == colIndices_.end() ? 0 : it->second;
+    auto it = indices_.find(p_strClave);
+    return it == indices_.end() ? 0 : it->second;
 }
 
 int32_t clsColeccion::lngCount() const noexcept { return colElementos_ ? colElementos_->Count() : 0; }
 
 void clsColeccion::Clear() noexcept {
     lngBorrarColeccion(colElementos_);
-    colClaves_.clear();
-    colIndices_.clear();
+    claves_.clear();
+    indices_.clear();
 }
 
 }  // namespace qm::toolkit

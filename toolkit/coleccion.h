@@ -38,8 +38,8 @@ private:
     // The items with their keys, the key of each position ("" for none) and the position of
     // each key, kept in step by Add and Remove.
     CollectionRef colElementos_;
-    std::vector<Text> colClaves_;
-    std::unordered_map<Text, int32_t, NoCaseHash, NoCaseEqual> colIndices_;
+    std::vector<Text> claves_;
+    std::unordered_map<Text, int32_t, NoCaseHash, NoCaseEqual> indices_;
 };
 
 }  // namespace qm::toolkit

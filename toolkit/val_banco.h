@@ -17,10 +17,10 @@ public:
     // on the left (12 as a bank is 0012; a longer number keeps all its digits). Any other text
     // is stored trimmed as given, so the check refuses it. A value that cannot be read as text
     // leaves the part as it was.
-    void strEntidad(const Variant& p_strEntidad) noexcept { guardar(strEntidad_, p_strEntidad, 4); }
-    void strSucursal(const Variant& p_strSucursal) noexcept { guardar(strSucursal_, p_strSucursal, 4); }
-    void strDC(const Variant& p_strDC) noexcept { guardar(strDC_, p_strDC, 2); }
-    void strCuenta(const Variant& p_strCuenta) noexcept { guardar(strCuenta_, p_strCuenta, 10); }
+    void strEntidad(const Variant& p_varEntidad) noexcept { guardar(strEntidad_, p_varEntidad, 4); }
+    void strSucursal(const Variant& p_varSucursal) noexcept { guardar(strSucursal_, p_varSucursal, 4); }
+    void strDC(const Variant& p_varDC) noexcept { guardar(strDC_, p_varDC, 2); }
+    void strCuenta(const Variant& p_varCuenta) noexcept { guardar(strCuenta_, p_varCuenta, 10); }
     const Text& strEntidad() const noexcept { return strEntidad_; }
     const Text& strSucursal() const noexcept { return strSucursal_; }
     const Text& strDC() const noexcept { return strDC_; }

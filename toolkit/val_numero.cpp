@@ -51,7 +51,7 @@ void clsValNumero::describe(Members<clsValNumero>& m) {
 
 void clsValNumero::Iniciar_Propiedades() noexcept {
     booTiene_Signo_ = false;
-    strSigno_ = L' ';
+    signo_ = L' ';
     booPositivo_ = false;
     booNegativo_ = false;
     intNum_Ceros_Izquierda_ = 0;
@@ -59,7 +59,7 @@ void clsValNumero::Iniciar_Propiedades() noexcept {
     dblValor_Entero_ = 0;
     strValor_Entero_.clear();
     booEs_Decimal_ = false;
-    strSeparador_Decimal_ = L' ';
+    separadorDecimal_ = L' ';
     intNum_Decimales_ = 0;
     dblValor_Decimal_ = 0;
     strValor_Decimal_.clear();
@@ -83,7 +83,7 @@ bool clsValNumero::Analizar() {
                 booNegativo_ = true;
             }
             booTiene_Signo_ = true;
-            strSigno_ = s[0];
+            signo_ = s[0];
             i = 1;
         }
         for (; i < s.size(); ++i) {
@@ -94,7 +94,7 @@ bool clsValNumero::Analizar() {
                     return false;
                 }
                 booEs_Decimal_ = true;
-                strSeparador_Decimal_ = c;
+                separadorDecimal_ = c;
                 ++i;
                 break;
             }

@@ -32,7 +32,7 @@ public:
     // Results, read only while the form is right (else 0, "" or False).
     bool booEs_Cero() const noexcept { return fmt() && booEs_Cero_; }
     bool booEs_Decimal() const noexcept { return fmt() && booEs_Decimal_; }
-    Text strSeparador_Decimal() const { return fmt() ? Text(1, strSeparador_Decimal_) : Text(); }
+    Text strSeparador_Decimal() const { return fmt() ? Text(1, separadorDecimal_) : Text(); }
     double dblValor_Entero() const noexcept { return fmt() ? dblValor_Entero_ : 0.0; }
     double dblValor_Numerico() const noexcept { return fmt() ? dblValor_Numerico_ : 0.0; }
     double dblValor_Decimal() const noexcept { return fmt() ? dblValor_Decimal_ : 0.0; }
@@ -40,7 +40,7 @@ public:
     Text strValor_Decimal() const { return fmt() && booEs_Decimal_ ? strValor_Decimal_ : Text(); }
     int16_t intNum_Enteros() const noexcept { return fmt() ? intNum_Enteros_ : int16_t{0}; }
     int16_t intNum_Decimales() const noexcept { return fmt() ? intNum_Decimales_ : int16_t{0}; }
-    Text strSigno() const { return fmt() && booTiene_Signo_ ? Text(1, strSigno_) : Text(); }
+    Text strSigno() const { return fmt() && booTiene_Signo_ ? Text(1, signo_) : Text(); }
     bool booNegativo() const noexcept { return fmt() && booNegativo_; }
     bool booPositivo() const noexcept { return fmt() && booPositivo_; }
     int16_t intNum_Ceros_Izquierda() const noexcept { return fmt() ? intNum_Ceros_Izquierda_ : int16_t{0}; }
@@ -62,7 +62,7 @@ private:
     Text separadores_ = L".,";
 
     bool booTiene_Signo_ = false;
-    wchar_t strSigno_ = L' ';
+    wchar_t signo_ = L' ';
     bool booPositivo_ = false;
     bool booNegativo_ = false;
     int16_t intNum_Ceros_Izquierda_ = 0;
@@ -70,7 +70,7 @@ private:
     double dblValor_Entero_ = 0;
     Text strValor_Entero_;
     bool booEs_Decimal_ = false;
-    wchar_t strSeparador_Decimal_ = L' ';
+    wchar_t separadorDecimal_ = L' ';
     int16_t intNum_Decimales_ = 0;
     double dblValor_Decimal_ = 0;
     Text strValor_Decimal_;
