@@ -131,9 +131,9 @@ bool clsSGBD::booResolverCampos(dao::RecordsetRef& p_Rst, CollectionRef& p_Campo
 bool clsSGBD::booLlenarFila(const Columnas& p_Columnas, CollectionRef& p_Valores, bool p_booIndexar) {
     std::size_t i = 0;
     try {
-        if (!p_Valores) raise(err::ObjectNotSet);
-        p_Valores->clear();
-        p_Valores->reserve(p_Columnas.campos.size());
+        Collection& valores = collectionOf(p_Valores);
+        valores.clear();
+        valores.reserve(p_Columnas.campos.size());
         for (; i < p_Columnas.campos.size(); ++i) {
             Text value;
             p_Columnas.campos[i]->appendValueText(value);
@@ -147,9 +147,9 @@ bool clsSGBD::booLlenarFila(const Columnas& p_Columnas, CollectionRef& p_Valores
                 if (start > 0) value.erase(0, start);
             }
             if (p_booIndexar)
-                p_Valores->add(Variant(std::move(value)), p_Columnas.nombres[i]);
+                valores.add(Variant(std::move(value)), p_Columnas.nombres[i]);
             else
-                p_Valores->add(Variant(std::move(value)));
+                valores.add(Variant(std::move(value)));
         }
         return true;
     } catch (...) {
@@ -270,11 +270,7 @@ bool clsSGBD::booObtenerDatosQuery(dao::DatabaseRef& p_Dtb, Text& p_strNombreQue
     dao::QueryDefRef qd;
     dao::RecordsetRef rst;
     ok = ok && step(kTitle, [&] { qd = p_Dtb->QueryDefs(p_strNombreQuery); });
-    if (!step(kTitle, [&] {
-            if (!p_colResultado) raise(err::ObjectNotSet);
-            p_colResultado->clear();
-        }))
-        ok = false;
+    if (!step(kTitle, [&] { collectionOf(p_colResultado).clear(); })) ok = false;
     if (ok)
         ok = step(kTitle, [&] {
             if (!p_colParametrosQuery) return;
