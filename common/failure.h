@@ -55,26 +55,27 @@ namespace {
 
 // Runs an operation's body and returns what it returns; on failure shows the failure's
 // description under `caption` (information icon) and returns `fallback`, the operation's empty
-// result (False, "", 0 ...). The caption is only made into a text when a box is shown.
-template <class R, class F>
-R guard(TextView caption, R fallback, F&& body) {
+// result (False, "", 0 ...). The caption (a literal, a pointer or a text) is only read when a
+// box is shown, so a guarded call that succeeds costs no more than its body.
+template <class Caption, class R, class F>
+R guard(const Caption& caption, R fallback, F&& body) {
     try {
         return std::forward<F>(body)();
     } catch (...) {
-        reportCurrentFailure(caption);
+        reportCurrentFailure(TextView(caption));
         return fallback;
     }
 }
 
 // The same for an operation that also tells its caller whether it succeeded: on failure `*ok`
 // (when given) becomes false, then the box is shown.
-template <class R, class F>
-R guard(TextView caption, R fallback, bool* ok, F&& body) {
+template <class Caption, class R, class F>
+R guard(const Caption& caption, R fallback, bool* ok, F&& body) {
     try {
         return std::forward<F>(body)();
     } catch (...) {
         if (ok) *ok = false;
-        reportCurrentFailure(caption);
+        reportCurrentFailure(TextView(caption));
         return fallback;
     }
 }
@@ -89,13 +90,13 @@ R quietGuard(R fallback, F&& body) {
 
 // Runs one step; on failure shows its description under `caption` (information icon) and
 // returns false so the operation goes on with its next step.
-template <class F>
-bool step(TextView caption, F&& f) {
+template <class Caption, class F>
+bool step(const Caption& caption, F&& f) {
     try {
         std::forward<F>(f)();
         return true;
     } catch (...) {
-        reportCurrentFailure(caption);
+        reportCurrentFailure(TextView(caption));
         return false;
     }
 }

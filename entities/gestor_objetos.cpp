@@ -101,7 +101,7 @@ clsDefinicionObjeto& clsgestorObjetos::definicion(const Text& p_strObjeto) const
 }
 
 clsDefinicionObjeto* clsgestorObjetos::definicionOAviso(const Text& p_strObjeto, const wchar_t* titulo) const {
-    return guard<clsDefinicionObjeto*>(titulo, nullptr, [&] { return &definicion(p_strObjeto); });
+    return guard(titulo, static_cast<clsDefinicionObjeto*>(nullptr), [&] { return &definicion(p_strObjeto); });
 }
 
 // ---------------------------------------------------------------------------------------------
