@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <thread>
 
 #include "platform/automation/convert.h"
 #include "platform/automation/error.h"
@@ -41,11 +42,10 @@ uint64_t nextUniqueNumber() {
     return z ^ (z >> 31);
 }
 
-Text hex(uint64_t n) {
-    static constexpr wchar_t kDigits[] = L"0123456789abcdef";
+Text hex(uint64_t n, const wchar_t* digits = L"0123456789abcdef") {
     Text s;
     do {
-        s.insert(s.begin(), kDigits[n & 15]);
+        s.insert(s.begin(), digits[n & 15]);
         n >>= 4;
     } while (n);
     return s;
@@ -122,6 +122,35 @@ int Platform::createUniqueFile(const Text& stem, const Text& suffix, Text& name,
             return 0;
         }
         if (e != EEXIST) return e;
+    }
+    return EEXIST;
+}
+
+int Platform::temporaryFileName(const Text& folder, const Text& prefix, uint16_t unique, Text& name) {
+    name.clear();
+    Text stem = prefix.substr(0, 3);
+    if (stem.find_first_of(Text(L"/\0", 2)) != Text::npos) return EINVAL;
+    stem.insert(0, folder.empty() || folder.back() == L'/' ? folder : folder + L"/");
+    if (unique != 0) {
+        name = stem + hex(unique, L"0123456789ABCDEF") + L".tmp";
+        return 0;
+    }
+    // Each number once, from a start that differs between processes; 0 is never a number.
+    uint16_t number = static_cast<uint16_t>(nextUniqueNumber());
+    for (int attempt = 0; attempt < 0xFFFF; ++attempt, ++number) {
+        if (number == 0) ++number;
+        Text candidate = stem + hex(number, L"0123456789ABCDEF") + L".tmp";
+        std::unique_ptr<File> file;
+        int e = open(candidate, OpenMode::CreateNew, file);
+        if (e == EEXIST) continue;
+        if (e != 0) return e;
+        e = file->close();
+        if (e != 0) {
+            remove(candidate);
+            return e;
+        }
+        name = std::move(candidate);
+        return 0;
     }
     return EEXIST;
 }
@@ -208,6 +237,14 @@ private:
     int fd_;
 };
 
+// Whether `path` still names the file open as `fd`.
+bool leadsTo(const std::string& path, int fd) {
+    struct stat opened {
+    }, named{};
+    return ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+        opened.st_ino == named.st_ino;
+}
+
 class RealPlatform : public Platform {
 public:
     RealPlatform() : printers_([this] { return environment("QM47_PRINTERS"); }) {}
@@ -260,17 +297,25 @@ public:
         }
         const std::string native = codepage::toUtf8(path);
         int fd;
-        do { fd = ::open(native.c_str(), flags, 0666); } while (fd < 0 && errno == EINTR);
-        if (fd < 0) return errno;
-        // Every open through the platform holds a lock on the file, shared or (for an exclusive
-        // open) sole, so the two refuse each other. A file is emptied only once the lock is held.
-        if (::flock(fd, lock | LOCK_NB) != 0) {
-            int e = errno;
-            if (e == EWOULDBLOCK || mode == OpenMode::Exclusive) {
-                ::close(fd);
-                return e == EWOULDBLOCK ? EACCES : e;
+        for (int attempt = 1;; ++attempt) {
+            do { fd = ::open(native.c_str(), flags, 0666); } while (fd < 0 && errno == EINTR);
+            if (fd < 0) return errno;
+            // Every open through the platform holds a lock on the file, shared or (for an exclusive
+            // open) sole, so the two refuse each other. A file is emptied only once the lock is held.
+            if (::flock(fd, lock | LOCK_NB) != 0) {
+                int e = errno;
+                if (e == EWOULDBLOCK || mode == OpenMode::Exclusive) {
+                    ::close(fd);
+                    return e == EWOULDBLOCK ? EACCES : e;
+                }
+                // A file system without locks still serves plain opens.
             }
-            // A file system without locks still serves plain opens.
+            // The name may have been deleted or replaced between the open and the lock (its last
+            // holder deleting it on release): a lock on a file the name no longer leads to holds
+            // nothing, so open the name again.
+            if (mode != OpenMode::Exclusive || leadsTo(native, fd)) break;
+            ::close(fd);
+            if (attempt == 8) return EACCES;
         }
         if (empty && ::ftruncate(fd, 0) != 0) {
             int e = errno;
@@ -288,6 +333,15 @@ public:
     int remove(const Text& path) override { return ::unlink(codepage::toUtf8(path).c_str()) == 0 ? 0 : errno; }
 
     int makeFolder(const Text& path) override { return ::mkdir(codepage::toUtf8(path).c_str(), 0755) == 0 ? 0 : errno; }
+
+    int computerName(Text& name) override {
+        char buffer[256] = {};
+        if (::gethostname(buffer, sizeof buffer - 1) != 0) return errno;
+        name = codepage::fromUtf8(buffer);
+        return 0;
+    }
+
+    void sleep(uint32_t milliseconds) override { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
     int syncFolder(const Text& path) override {
         int fd = ::open(codepage::toUtf8(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -431,6 +485,13 @@ void ForwardingPlatform::clearFaults() {
     faults_->writeBudget.reset();
 }
 
+void ForwardingPlatform::setComputerName(std::optional<Text> name, int error) {
+    computerName_ = std::move(name);
+    computerNameError_ = error;
+}
+
+void ForwardingPlatform::setSleep(std::function<void(uint32_t)> sleeper) { sleeper_ = std::move(sleeper); }
+
 int ForwardingPlatform::calls(FileOp op) const { return faults_->counts[static_cast<std::size_t>(op)]; }
 
 ui::DesktopService& ForwardingPlatform::desktop() { return desktop_ ? *desktop_ : base_.desktop(); }
@@ -475,6 +536,22 @@ int ForwardingPlatform::makeFolder(const Text& path) {
 int ForwardingPlatform::syncFolder(const Text& path) {
     if (int e = faults_->enter(FileOp::SyncFolder)) return e;
     return base_.syncFolder(path);
+}
+
+int ForwardingPlatform::computerName(Text& name) {
+    if (computerNameError_ != 0) return computerNameError_;
+    if (computerName_) {
+        name = *computerName_;
+        return 0;
+    }
+    return base_.computerName(name);
+}
+
+void ForwardingPlatform::sleep(uint32_t milliseconds) {
+    if (sleeper_)
+        sleeper_(milliseconds);
+    else
+        base_.sleep(milliseconds);
 }
 
 }  // namespace qm

@@ -4,7 +4,8 @@
 //
 // What it holds: the desktop service (message boxes; windows, modal runs and the event loop join
 // that same service), the printers and the print sink, the clock, files, environment settings
-// and the folders derived from them. Processes are still to come (see the marked slot below).
+// and the folders derived from them, the computer's name and sleeping. Starting programs is still
+// to come (see the marked slot below).
 //
 // qm::platform() is the platform in effect. The platform layer's free functions (ui::MsgBox,
 // ui::currentPrinter, sys::now, sys::readTextLines, sys::writeTextFile, sys::windowsDirectory, ...)
@@ -27,6 +28,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -109,8 +111,12 @@ public:
     virtual int syncFolder(const Text& path) = 0;
 
     // --- Processes --------------------------------------------------------------------------
-    // Not yet: starting a program by command line, waiting for its end, sleeping and the
-    // computer name come here, as primitives like the ones above.
+    // The computer's name (its host name); 0 or an errno value.
+    virtual int computerName(Text& name) = 0;
+    // Suspends the calling thread for that many milliseconds.
+    virtual void sleep(uint32_t milliseconds) = 0;
+    // Not yet: starting a program by command line and waiting for its end come here, as
+    // primitives like the ones above.
 
     // --- Built on the primitives ------------------------------------------------------------
     bool fileExists(const Text& path);
@@ -128,6 +134,12 @@ public:
     int createUniqueFile(const Text& stem, const Text& suffix, Text& name, std::unique_ptr<File>& file);
     // Makes a folder and any missing parents; failures are left for the use of the folder to meet.
     void makeFolders(const Text& path);
+    // A temporary file name in `folder`: the first three characters of `prefix`, 1 to 4 upper-case
+    // hexadecimal digits and ".tmp". With `unique` 0 a number is chosen so that the name is new and
+    // the file is created empty; otherwise the name carries that number and nothing is created.
+    // 0 or an errno value (EINVAL for a prefix that would name another folder, EEXIST when every
+    // number is taken).
+    int temporaryFileName(const Text& folder, const Text& prefix, uint16_t unique, Text& name);
 
     // Folders: QM47_WINDOWS_DIR, QM47_SYSTEM_DIR and QM47_PRINT_DIR, by default under the user's
     // configuration folder (made on first use); the temporary folder is TMPDIR or /tmp.
@@ -187,6 +199,10 @@ public:
     void setClock(std::optional<Date> fixed);
     // Sets a setting here (nullopt: not set here); the base's settings are not touched.
     void setEnvironment(const std::string& name, std::optional<Text> value);
+    // The computer's name given here, or its call failing with `error` (an errno value).
+    void setComputerName(std::optional<Text> name, int error = 0);
+    // Sleeping handed to `sleeper` instead of the base (a test records it and goes on at once).
+    void setSleep(std::function<void(uint32_t)> sleeper);
 
     // --- Making calls fail -------------------------------------------------------------------
     // Calls of `op` fail with `error` (an errno value): the first `skip` go through, then `count`
@@ -210,6 +226,8 @@ public:
     int remove(const Text& path) override;
     int makeFolder(const Text& path) override;
     int syncFolder(const Text& path) override;
+    int computerName(Text& name) override;
+    void sleep(uint32_t milliseconds) override;
 
 private:
     class ForwardedFile;
@@ -221,6 +239,9 @@ private:
     std::shared_ptr<ui::PrintSink> sink_;
     std::optional<Date> clock_;
     std::map<std::string, std::optional<Text>, std::less<>> environment_;
+    std::optional<Text> computerName_;
+    int computerNameError_ = 0;
+    std::function<void(uint32_t)> sleeper_;
     std::shared_ptr<Faults> faults_;
 };
 

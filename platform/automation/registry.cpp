@@ -18,6 +18,8 @@ namespace {
 struct Registry {
     std::mutex mutex;
     std::unordered_map<Text, ObjectFactory, NoCaseHash, NoCaseEqual> factories;
+    // The global classes, with their implicit instance once made (null until then).
+    std::unordered_map<Text, ObjectRef, NoCaseHash, NoCaseEqual> globals;
     std::set<Text> loadedLibraries;  // upper-cased library names
     std::set<Text> attempted;
 };
@@ -100,6 +102,28 @@ bool IsLibraryLoaded(const Text& library) {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
     return r.loadedLibraries.count(toUpper(library)) > 0;
+}
+
+void RegisterGlobalClass(const Text& library, const Text& className, ObjectFactory factory) {
+    RegisterClass(library, className, std::move(factory));
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.globals.try_emplace(library + L"." + className);
+}
+
+ObjectRef GlobalObject(const Text& progId) {
+    Registry& r = registry();
+    {
+        std::lock_guard<std::mutex> lock(r.mutex);
+        if (auto it = r.globals.find(progId); it != r.globals.end() && it->second) return it->second;
+    }
+    // Made outside the lock: creating it may load its library, which registers its classes.
+    ObjectRef made = CreateObject(progId);
+    std::lock_guard<std::mutex> lock(r.mutex);
+    auto it = r.globals.find(progId);
+    if (it == r.globals.end()) raise(err::CannotCreateObject);  // not a global class
+    if (!it->second) it->second = std::move(made);              // unless another thread made it meanwhile
+    return it->second;
 }
 
 ObjectRef CreateObject(const Text& progId) {

@@ -19,6 +19,15 @@ void RegisterClass(const Text& library, const Text& className, ObjectFactory fac
 // Raises 429 when the class cannot be created.
 ObjectRef CreateObject(const Text& progId);
 
+// Registers a global class: creatable like any other, and with one implicit instance per process
+// that GlobalObject hands out, so a host reaches its members without creating an object.
+void RegisterGlobalClass(const Text& library, const Text& className, ObjectFactory factory);
+
+// The implicit instance of a global class ("Library.Class"), created on first use (loading the
+// library as CreateObject does) and the same for every later call. Raises 429 when no global
+// class has that name.
+ObjectRef GlobalObject(const Text& progId);
+
 // True when the library (e.g. "QM47_Entities") has been loaded or has registered classes.
 bool IsLibraryLoaded(const Text& library);
 

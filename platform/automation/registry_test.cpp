@@ -28,5 +28,28 @@ TEST(Registry, ClassesRegisteredInProcess) {
     EXPECT_TRUE(CreateObject(L"QM47_HOST.clslocal"));
 }
 
+TEST(Registry, AGlobalClassHasOneImplicitInstancePerProcess) {
+    static int made = 0;
+    RegisterGlobalClass(L"QM47_Host", L"clsGlobal", [] {
+        ++made;
+        return std::make_shared<Object>();
+    });
+    ObjectRef a = GlobalObject(L"QM47_Host.clsGlobal");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(GlobalObject(L"qm47_host.CLSGLOBAL"), a);
+    EXPECT_EQ(made, 1);
+    ObjectRef b = CreateObject(L"QM47_Host.clsGlobal");  // still creatable
+    EXPECT_NE(b, a);
+    EXPECT_EQ(GlobalObject(L"QM47_Host.clsGlobal"), a);
+
+    RegisterClass(L"QM47_Host", L"clsComun", [] { return std::make_shared<Object>(); });
+    for (const wchar_t* progId : {L"QM47_Host.clsComun", L"QM47_Host.clsNoHay", L"QM47_NoHay.clsX"}) {
+        try {
+            GlobalObject(progId);
+            ADD_FAILURE() << "an implicit instance of a class that is not global";
+        } catch (const AutomationError& e) { EXPECT_EQ(e.number(), err::CannotCreateObject); }
+    }
+}
+
 }  // namespace
 }  // namespace qm

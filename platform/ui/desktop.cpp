@@ -1,5 +1,9 @@
 #include "platform/ui/desktop.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -22,6 +26,18 @@ int MessageBox::defaultResult() const {
     int b = buttons();
     if (which > 2) which = 0;
     return kButtons[b][which];
+}
+
+int32_t DesktopService::addTopLevelWindow(int32_t parent) {
+    // Handles are unique in the process, whichever service shows the window.
+    static std::atomic<int32_t> last{0x10000};
+    const int32_t handle = last.fetch_add(2) + 2;
+    shown_.insert(shown_.begin(), TopLevelWindow{handle, parent, static_cast<int32_t>(::getpid())});
+    return handle;
+}
+
+void DesktopService::removeTopLevelWindow(int32_t handle) {
+    std::erase_if(shown_, [handle](const TopLevelWindow& w) { return w.handle == handle; });
 }
 
 int HeadlessDesktop::messageBox(const MessageBox& box) {

@@ -59,6 +59,14 @@ struct ModelChange {
     const wchar_t* property = nullptr;  // the member's name as its class declares it
 };
 
+// A top-level window of the desktop: its handle, its parent's handle (0: none) and the process
+// that owns it. Handles are 32-bit integers, never 0.
+struct TopLevelWindow {
+    int32_t handle = 0;
+    int32_t parent = 0;
+    int32_t process = 0;
+};
+
 // Answers every window and box of the process. The platform in effect hands it out
 // (qm::platform().desktop()); tests replace it through a ForwardingPlatform.
 // The window members' defaults are the headless behaviour (there is no user): a modal window
@@ -81,6 +89,19 @@ public:
     // The screen in twips: 1024 × 768 pixels at 15 twips a pixel.
     virtual int32_t screenWidth() { return 15360; }
     virtual int32_t screenHeight() { return 11520; }
+
+    // The top-level windows the service can see, in window order (the front one first). By
+    // default the windows of this process that it shows; a service that sees the whole desktop
+    // lists those of other processes too.
+    virtual std::vector<TopLevelWindow> topLevelWindows() const { return shown_; }
+
+    // The window model tells the service of each top-level window it shows (which comes in front
+    // of the others and gets a new handle) and of each it takes away.
+    int32_t addTopLevelWindow(int32_t parent = 0);
+    void removeTopLevelWindow(int32_t handle);
+
+private:
+    std::vector<TopLevelWindow> shown_;
 };
 
 // Answers each box with its default button and writes it to standard error.
