@@ -4,9 +4,16 @@
 // the entity form, the control character; the parts zero-filled and the two check digits). The
 // typed calls on the same classes show what the calls by name add.
 //
+// INI reads: one key at a time from a file of 1,000 keys, read anew each time (nothing is cached
+// between calls), by member name on the global General as a host does and through the engine's
+// typed call, against a plain loop that reads the same file and scans the same text for the key
+// without regard to case.
+//
 // Prints each pair's ratio; fails (exit 1) when a call fails, a box appears, or the project and
-// the plain loop disagree on how many are valid.
+// the plain loop disagree on how many are valid or on a value read.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +24,9 @@
 #include "platform/automation/convert.h"
 #include "platform/automation/registry.h"
 #include "platform/platform.h"
+#include "platform/system/codepage.h"
+#include "platform/system/files.h"
+#include "platform/system/ini.h"
 #include "platform/ui/desktop.h"
 #include "toolkit/val_banco.h"
 #include "toolkit/val_nif.h"
@@ -320,12 +330,151 @@ void BM_ValBanco_BuclePlano(benchmark::State& state) {
     comprobar(state, validos, esperadosBanco(), antes, datos.size());
 }
 
+// ---------------------------------------------------------------------------------------------
+// INI reads.
+
+constexpr int kClavesIni = 1000;
+
+struct FicheroIni {
+    std::string carpeta;
+    Text ruta;
+    std::vector<Text> secciones, claves, valores;  // one per key, in file order
+};
+
+// Ten sections of a hundred keys, with blanks around some "=" as people write them.
+const FicheroIni& ficheroIni() {
+    static const FicheroIni f = [] {
+        FicheroIni r;
+        std::string plantilla = qm::sys::nativePath(qm::sys::tempDirectory()) + "/qm47-bench-ini-XXXXXX";
+        if (!::mkdtemp(plantilla.data())) std::abort();
+        r.carpeta = plantilla;
+        r.ruta = qm::codepage::fromUtf8(plantilla) + L"/opciones.ini";
+        std::vector<Text> lineas;
+        Azar a;
+        for (int i = 0; i < kClavesIni; ++i) {
+            const Text seccion = L"Sección " + std::to_wstring(i / 100);
+            if (i % 100 == 0) lineas.push_back(L"[" + seccion + L"]");
+            const Text clave = L"Clave_" + std::to_wstring(i);
+            const Text valor = L"valor " + cifras(a, 1 + a(40));
+            lineas.push_back(clave + (i % 3 ? L"=" : L" = ") + valor);
+            r.secciones.push_back(seccion);
+            r.claves.push_back(clave);
+            r.valores.push_back(i % 3 ? valor : L" " + valor);
+        }
+        qm::sys::writeTextFile(r.ruta, lineas);
+        return r;
+    }();
+    return f;
+}
+
+struct BorrarFicheroIni {
+    ~BorrarFicheroIni() {
+        std::string c = ficheroIni().carpeta;
+        ::unlink((c + "/opciones.ini").c_str());
+        ::rmdir(c.c_str());
+    }
+};
+
+bool mismoNombre(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (qm::foldUpper(static_cast<unsigned char>(a[i])) != qm::foldUpper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string_view sinBlancos(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+// The plain loop: the whole file read with read(2), its lines scanned for the section and the
+// key, the value cut to 254 characters and decoded.
+Text leerIniPlano(const std::string& ruta, const std::string& seccion, const std::string& clave) {
+    std::string bytes;
+    const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Text();
+    char buffer[65536];
+    for (ssize_t r; (r = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(r));
+    ::close(fd);
+    bool dentro = false;
+    std::size_t inicio = 0;
+    while (inicio < bytes.size()) {
+        std::size_t fin = inicio;
+        while (fin < bytes.size() && bytes[fin] != '\r' && bytes[fin] != '\n') ++fin;
+        const std::string_view linea(bytes.data() + inicio, fin - inicio);
+        const std::string_view t = sinBlancos(linea);
+        if (!t.empty() && t[0] == '[') {
+            if (dentro) break;
+            dentro = mismoNombre(sinBlancos(t.substr(1, t.find(']') - 1)), seccion);
+        } else if (dentro) {
+            const std::size_t igual = linea.find('=');
+            if (igual != std::string_view::npos && mismoNombre(sinBlancos(linea.substr(0, igual)), clave))
+                return qm::codepage::fromCp1252(linea.substr(igual + 1, 254));
+        }
+        inicio = fin + (fin + 1 < bytes.size() && bytes[fin] == '\r' && bytes[fin + 1] == '\n' ? 2 : 1);
+    }
+    return Text();
+}
+
+// Reads key after key, one per iteration; fails when a value differs from the one written.
+template <class Leer>
+void leerClaves(benchmark::State& state, Leer leer) {
+    const FicheroIni& f = ficheroIni();
+    const int antes = cajas()->cajas;
+    std::size_t i = 0, errores = 0;
+    for (auto _ : state) {
+        Text v = leer(f, i);
+        errores += v != f.valores[i];
+        benchmark::DoNotOptimize(v);
+        i = (i + 1) % f.claves.size();
+    }
+    if (errores) state.SkipWithError("a value read differs from the one written");
+    if (cajas()->cajas != antes) state.SkipWithError("a message box appeared");
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_INI_PorNombre(benchmark::State& state) {
+    try {
+        qm::ObjectRef g = qm::GlobalObject(L"QM47_Toolkit.General");
+        leerClaves(state, [&](const FicheroIni& f, std::size_t i) {
+            return qm::callMethod(g, L"INI_strLeerString",
+                                  {Variant(f.ruta), Variant(f.secciones[i]), Variant(f.claves[i]), Variant(L"")})
+                .text();
+        });
+    } catch (const qm::AutomationError&) { state.SkipWithError("a call by name failed"); }
+}
+
+void BM_INI_Directo(benchmark::State& state) {
+    leerClaves(state, [](const FicheroIni& f, std::size_t i) {
+        Text v;
+        qm::sys::iniReadString(f.ruta, f.secciones[i], f.claves[i], L"", 255, v);
+        return v;
+    });
+}
+
+void BM_INI_BuclePlano(benchmark::State& state) {
+    const FicheroIni& f = ficheroIni();
+    // The names as the file holds them, encoded once, as the project encodes its arguments per call.
+    std::vector<std::string> secciones, claves;
+    for (std::size_t i = 0; i < f.claves.size(); ++i) {
+        secciones.push_back(qm::codepage::toCp1252(f.secciones[i]));
+        claves.push_back(qm::codepage::toCp1252(f.claves[i]));
+    }
+    const std::string ruta = qm::sys::nativePath(f.ruta);
+    leerClaves(state, [&](const FicheroIni&, std::size_t i) { return leerIniPlano(ruta, secciones[i], claves[i]); });
+}
+
 BENCHMARK(BM_ValNIF_PorNombre)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ValNIF_Directo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ValNIF_BuclePlano)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ValBanco_PorNombre)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ValBanco_Directo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ValBanco_BuclePlano)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_INI_PorNombre)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_INI_Directo)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_INI_BuclePlano)->Unit(benchmark::kMicrosecond);
 
 // Keeps each run's time per iteration, and whether any run failed.
 class Registro : public benchmark::ConsoleReporter {
@@ -348,11 +497,12 @@ public:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     cajas();
+    BorrarFicheroIni borrar;
     std::printf("valid: %d of %zu identifiers, %d of %zu accounts\n", esperadosNif(), identificadores().size(),
                 esperadosBanco(), cuentas().size());
     Registro r;
     benchmark::RunSpecifiedBenchmarks(&r);
-    for (const char* v : {"ValNIF", "ValBanco"}) {
+    for (const char* v : {"ValNIF", "ValBanco", "INI"}) {
         const std::string base = std::string("BM_") + v + "_BuclePlano";
         if (!r.tiempos.count(base)) continue;
         for (const char* forma : {"_PorNombre", "_Directo"}) {

@@ -10,6 +10,8 @@
 #include "platform/automation/registry.h"
 #include "toolkit/col_propiedades.h"
 #include "toolkit/coleccion.h"
+#include "toolkit/fichero_temporal.h"
+#include "toolkit/fichero_unico.h"
 #include "toolkit/observador.h"
 #include "toolkit/texto_idioma.h"
 #include "toolkit/val_banco.h"
@@ -145,6 +147,11 @@ TEST(ToolkitPorNombre, MembersInSlotOrder) {
                  L"strTipo"}));
     EXPECT_EQ(clsValBanco::info().memberNames(),
               (V{L"strEntidad", L"strSucursal", L"strDC", L"strCuenta", L"booValidar"}));
+    EXPECT_EQ(clsFicheroTemporal::info().memberNames(),
+              (V{L"Borrar", L"booCreado", L"booReCrear", L"strCrear", L"strNF_Temporal", L"strPath"}));
+    EXPECT_EQ(clsFicheroUnico::info().memberNames(),
+              (V{L"strPrefijo", L"intLongitud", L"booAbierto", L"strFileExt", L"strPath", L"strFileName", L"strCodigo",
+                 L"strCrear", L"booCerrar", L"booBorrar"}));
     EXPECT_EQ(iObserver::info().memberNames(), (V{L"obsUpdate"}));
     EXPECT_EQ(iObservable::info().memberNames(),
               (V{L"addObserver", L"deleteObserver", L"deleteObservers", L"countObserver", L"setChanged",

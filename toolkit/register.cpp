@@ -4,6 +4,9 @@
 #include "platform/automation/registry.h"
 #include "toolkit/col_propiedades.h"
 #include "toolkit/coleccion.h"
+#include "toolkit/fichero_temporal.h"
+#include "toolkit/fichero_unico.h"
+#include "toolkit/general.h"
 #include "toolkit/observador.h"
 #include "toolkit/texto_idioma.h"
 #include "toolkit/val_banco.h"
@@ -21,6 +24,8 @@ void registrar() {
 
 extern "C" __attribute__((visibility("default"))) void qm47_register_classes() {
     using namespace qm::toolkit;
+    // The global class: its members are reached through the one implicit instance of the process.
+    qm::RegisterGlobalClass(L"QM47_Toolkit", General::kClassName, [] { return std::make_shared<General>(); });
     registrar<clsColeccion>();
     registrar<clsValNumero>();
     registrar<clsValNIF>();
@@ -31,4 +36,6 @@ extern "C" __attribute__((visibility("default"))) void qm47_register_classes() {
     registrar<iObserver>();
     registrar<iObservable>();
     registrar<clsValBanco>();
+    registrar<clsFicheroTemporal>();
+    registrar<clsFicheroUnico>();
 }

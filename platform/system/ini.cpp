@@ -93,6 +93,12 @@ template <class F>
 bool forEachEntry(Bytes bytes, Bytes section, F f) {
     bool found = false, inside = false;
     forEachLine(bytes, [&](Bytes text) {
+        // Outside the section only its header matters.
+        if (!inside) {
+            std::size_t i = 0;
+            while (i < text.size() && isBlank(text[i])) ++i;
+            if (i == text.size() || text[i] != '[') return true;
+        }
         const Line l = parse(text);
         if (l.kind == Line::Kind::Section) {
             if (inside) return false;
