@@ -15,6 +15,8 @@
 #include "platform/automation/registry.h"
 #include "platform/system/codepage.h"
 #include "platform/system/files.h"
+#include "platform/ui/event_loop.h"
+#include "platform/ui/form.h"
 #include "toolkit/funciones_basicas.h"
 #include "toolkit/general.h"
 #include "toolkit/matriz_texto.h"
@@ -261,11 +263,15 @@ TEST(General, ComputerCodePagesSleepingAndWindows) {
     Args proceso{L(yo)};
     EXPECT_EQ(CallByName(g, L"lngGetWinHandle", CallKind::Method, proceso), L(0));
     EXPECT_EQ(callMethod(g, L"booIsAppRunning", {L(yo)}), Variant(false));
-    const int32_t ventana = p.desktop().addTopLevelWindow();
-    p.desktop().addTopLevelWindow(ventana);
-    EXPECT_EQ(callMethod(g, L"lngGetWinHandle", {L(yo)}), L(ventana));
+    auto principal = ui::createForm<ui::Form>(ui::FormDecl(L"Principal"));
+    auto dialogo = ui::createForm<ui::Form>(ui::FormDecl(L"Dialogo"));
+    principal->Show();
+    dialogo->Show(0, Variant(principal));
+    EXPECT_EQ(callMethod(g, L"lngGetWinHandle", {L(yo)}), L(p.desktop().windowHandle(principal.get())));
     EXPECT_EQ(callMethod(g, L"booIsAppRunning", {L(yo)}), Variant(true));
     EXPECT_EQ(callMethod(g, L"booIsAppRunning", {L(yo + 1)}), Variant(false));
+    ui::unloadAllForms();
+    EXPECT_EQ(callMethod(g, L"booIsAppRunning", {L(yo)}), Variant(false));
 }
 
 TEST(General, EmptyingCollections) {

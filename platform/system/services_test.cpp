@@ -18,6 +18,8 @@
 #include "platform/system/oem_ansi.h"
 #include "platform/system/processes.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/event_loop.h"
+#include "platform/ui/form.h"
 
 namespace qm {
 namespace {
@@ -166,28 +168,39 @@ public:
     }
 };
 
-TEST(Processes, TheMainWindowOfAProcess) {
+TEST(Processes, TheMainWindowOfAProcessAmongTheWindowsShown) {
     testing::ScopedPlatform p;
     const auto yo = static_cast<int32_t>(::getpid());
     EXPECT_EQ(sys::mainWindowOf(yo), 0);
-    auto& d = p.desktop();
-    const int32_t principal = d.addTopLevelWindow();
-    const int32_t dialogo = d.addTopLevelWindow(principal);  // in front, but it has a parent
-    EXPECT_NE(principal, 0);
-    EXPECT_NE(dialogo, principal);
-    EXPECT_EQ(sys::mainWindowOf(yo), principal);
-    const int32_t otra = d.addTopLevelWindow();
-    EXPECT_EQ(sys::mainWindowOf(yo), otra);  // the front one
-    d.removeTopLevelWindow(otra);
-    EXPECT_EQ(sys::mainWindowOf(yo), principal);
+    auto principal = ui::createForm<ui::Form>(ui::FormDecl(L"Principal"));
+    auto dialogo = ui::createForm<ui::Form>(ui::FormDecl(L"Dialogo"));
+    auto otra = ui::createForm<ui::Form>(ui::FormDecl(L"Otra"));
+    principal->Load();
+    EXPECT_EQ(sys::mainWindowOf(yo), 0);  // loaded, never shown
+    principal->Show();
+    const int32_t hPrincipal = p.desktop().windowHandle(principal.get());
+    EXPECT_NE(hPrincipal, 0);
+    EXPECT_EQ(sys::mainWindowOf(yo), hPrincipal);
+    dialogo->Show(0, Variant(principal));  // in front, but owned
+    EXPECT_EQ(sys::mainWindowOf(yo), hPrincipal);
+    otra->Show();
+    const int32_t hOtra = p.desktop().windowHandle(otra.get());
+    EXPECT_EQ(sys::mainWindowOf(yo), hOtra);  // the front one
+    principal->Show();                        // to the front again, with the same handle
+    EXPECT_EQ(sys::mainWindowOf(yo), hPrincipal);
+    principal->Unload();
+    EXPECT_EQ(p.desktop().windowHandle(principal.get()), 0);
+    EXPECT_EQ(sys::mainWindowOf(yo), hOtra);
     EXPECT_EQ(sys::mainWindowOf(yo + 1), 0);
+    ui::unloadAllForms();
+    EXPECT_EQ(sys::mainWindowOf(yo), 0);
 
     auto compartido = std::make_shared<EscritorioCompartido>();
     compartido->ajenas = {{77, 0, 4242}, {78, 77, 4243}, {79, 0, 4243}};
     p->setDesktop(compartido);
     EXPECT_EQ(sys::mainWindowOf(4242), 77);
     EXPECT_EQ(sys::mainWindowOf(4243), 79);
-    EXPECT_EQ(sys::mainWindowOf(yo), 0);  // this desktop shows none of this process
+    EXPECT_EQ(sys::mainWindowOf(yo), 0);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include "platform/platform.h"
 #include "platform/system/codepage.h"
+#include "platform/ui/event_loop.h"
+#include "platform/ui/form.h"
 
 namespace qm::ui {
 
@@ -28,16 +30,40 @@ int MessageBox::defaultResult() const {
     return kButtons[b][which];
 }
 
-int32_t DesktopService::addTopLevelWindow(int32_t parent) {
-    // Handles are unique in the process, whichever service shows the window.
-    static std::atomic<int32_t> last{0x10000};
-    const int32_t handle = last.fetch_add(2) + 2;
-    shown_.insert(shown_.begin(), TopLevelWindow{handle, parent, static_cast<int32_t>(::getpid())});
-    return handle;
+std::vector<TopLevelWindow> DesktopService::topLevelWindows() const {
+    // Window order is the order of activation: the window activated last is in front.
+    std::vector<Shown> order = shown_;
+    std::stable_sort(order.begin(), order.end(), [](const Shown& a, const Shown& b) {
+        return detail::activationOf(a.form) > detail::activationOf(b.form);
+    });
+    std::vector<TopLevelWindow> v;
+    v.reserve(order.size());
+    for (const Shown& s : order) v.push_back(s.window);
+    return v;
 }
 
-void DesktopService::removeTopLevelWindow(int32_t handle) {
-    std::erase_if(shown_, [handle](const TopLevelWindow& w) { return w.handle == handle; });
+void DesktopService::followWindows(const ModelChange& change) {
+    if (!change.form) return;
+    auto it = std::find_if(shown_.begin(), shown_.end(), [&](const Shown& s) { return s.form == change.form; });
+    if (change.kind == ModelChange::Kind::Unloaded) {
+        if (it != shown_.end()) shown_.erase(it);
+        return;
+    }
+    if (change.kind != ModelChange::Kind::Shown) return;
+    if (it == shown_.end()) {
+        // Handles are unique in the process, whichever service shows the window.
+        static std::atomic<int32_t> last{0x10000};
+        TopLevelWindow w{last.fetch_add(2) + 2, 0, static_cast<int32_t>(::getpid())};
+        it = shown_.insert(shown_.end(), Shown{change.form, w});
+    }
+    it->window.parent = windowHandle(change.form->owner());
+}
+
+int32_t DesktopService::windowHandle(const Form* form) const {
+    if (!form) return 0;
+    for (const Shown& s : shown_)
+        if (s.form == form) return s.window.handle;
+    return 0;
 }
 
 int HeadlessDesktop::messageBox(const MessageBox& box) {

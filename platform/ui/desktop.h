@@ -91,17 +91,23 @@ public:
     virtual int32_t screenHeight() { return 11520; }
 
     // The top-level windows the service can see, in window order (the front one first). By
-    // default the windows of this process that it shows; a service that sees the whole desktop
+    // default the windows of this process it has shown; a service that sees the whole desktop
     // lists those of other processes too.
-    virtual std::vector<TopLevelWindow> topLevelWindows() const { return shown_; }
+    virtual std::vector<TopLevelWindow> topLevelWindows() const;
 
-    // The window model tells the service of each top-level window it shows (which comes in front
-    // of the others and gets a new handle) and of each it takes away.
-    int32_t addTopLevelWindow(int32_t parent = 0);
-    void removeTopLevelWindow(int32_t handle);
+    // Keeps the list of the windows shown from what the model announces: a form shown gets a
+    // handle it keeps until it is unloaded, its owner (if any) as its parent; the window activated
+    // last is in front.
+    void followWindows(const ModelChange& change);
+    // The handle of a form this service has shown and not seen unloaded; 0 for any other.
+    int32_t windowHandle(const Form* form) const;
 
 private:
-    std::vector<TopLevelWindow> shown_;
+    struct Shown {
+        const Form* form;
+        TopLevelWindow window;
+    };
+    std::vector<Shown> shown_;
 };
 
 // Answers each box with its default button and writes it to standard error.

@@ -210,6 +210,7 @@ namespace detail {
 
 void announce(const ModelChange& change) {
     ++loop().changes;
+    desktop().followWindows(change);
     desktop().modelChanged(change);
 }
 
