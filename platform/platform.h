@@ -61,7 +61,8 @@ enum class OpenMode : uint8_t {
     Write,      // created or emptied, for writing
     CreateNew,  // created for writing; EEXIST when the name is taken
     // Created or emptied for writing, and held so that every other open of it, for reading or
-    // writing, in this process or another, is refused (EACCES) until this one is closed.
+    // writing, in this process or another, is refused (EACCES) until this one is closed. What is
+    // held is the file the name leads to once the lock is taken, never one deleted meanwhile.
     Exclusive,
 };
 
