@@ -46,8 +46,18 @@ Text errorDescription(int32_t number) {
         {449, L"Argumento no opcional"},
         {450, L"Número de argumentos incorrecto o asignación de propiedad no válida"},
         {457, L"Esta clave ya está asociada a un elemento de esta colección"},
+        {481, L"Imagen no válida"},
         {482, L"Error de impresora"},
         {730, L"No se ha encontrado el control"},
+        {30009, L"Valor de Row no válido"},
+        {30010, L"Valor de Col no válido"},
+        {30015, L"No se puede quitar la última fila no fija"},
+        {35600, L"Índice fuera de los límites"},
+        {35601, L"No se encontró el elemento"},
+        {35602, L"La clave no es única en la colección"},
+        {35603, L"Clave no válida"},
+        {35605, L"El elemento se ha eliminado"},
+        {35613, L"Debe asociarse una lista de imágenes antes de usar sus imágenes"},
     };
     auto it = kTexts.find(number);
     if (it != kTexts.end()) return it->second;

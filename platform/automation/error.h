@@ -47,6 +47,18 @@ inline constexpr int32_t NotWhileMaximized = 384;   // No se puede mover ni camb
 inline constexpr int32_t AlreadyShown = 400;        // El formulario ya se muestra; no se puede mostrar modal
 inline constexpr int32_t ModalShown = 401;          // No se puede mostrar un formulario no modal ...
 inline constexpr int32_t NoSuchControl = 730;       // No se ha encontrado el control
+inline constexpr int32_t InvalidPicture = 481;      // Imagen no válida
+// Grids.
+inline constexpr int32_t InvalidRowValue = 30009;  // Valor de Row no válido
+inline constexpr int32_t InvalidColValue = 30010;  // Valor de Col no válido
+inline constexpr int32_t LastNonFixedRow = 30015;  // No se puede quitar la última fila no fija
+// Tree views and image lists.
+inline constexpr int32_t IndexOutOfBounds = 35600;   // Índice fuera de los límites
+inline constexpr int32_t ElementNotFound = 35601;    // No se encontró el elemento
+inline constexpr int32_t KeyNotUnique = 35602;       // La clave no es única en la colección
+inline constexpr int32_t InvalidKey = 35603;         // Clave no válida
+inline constexpr int32_t ItemDeleted = 35605;        // El elemento se ha eliminado
+inline constexpr int32_t ImageListNotBound = 35613;  // Debe asociarse una lista de imágenes ...
 }  // namespace err
 
 // The platform's Spanish description of an error number; "Error definido por la aplicación o

@@ -5,7 +5,10 @@
 #include "platform/automation/convert.h"
 #include "platform/ui/custom_controls.h"
 #include "platform/ui/form.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/image_list.h"
 #include "platform/ui/text_metrics.h"
+#include "platform/ui/tree_view.h"
 
 namespace qm::ui {
 
@@ -30,6 +33,9 @@ const wchar_t* controlClassName(ControlType type) {
         case ControlType::Image: return Image::kClassName;
         case ControlType::CustomTextBox: return CustomTextBox::kClassName;
         case ControlType::CustomSiNo: return CustomSiNo::kClassName;
+        case ControlType::Grid: return Grid::kClassName;
+        case ControlType::TreeView: return TreeView::kClassName;
+        case ControlType::ImageList: return ImageList::kClassName;
     }
     return L"Control";
 }
@@ -49,6 +55,9 @@ ControlRef makeControl(Form& form, const ControlDecl& d) {
         case ControlType::Image: return std::make_shared<Image>(form, d);
         case ControlType::CustomTextBox: return std::make_shared<CustomTextBox>(form, d);
         case ControlType::CustomSiNo: return std::make_shared<CustomSiNo>(form, d);
+        case ControlType::Grid: return std::make_shared<Grid>(form, d);
+        case ControlType::TreeView: return std::make_shared<TreeView>(form, d);
+        case ControlType::ImageList: return std::make_shared<ImageList>(form, d);
     }
     raise(err::InvalidCall);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The standard controls: text box, combo box, list box, check box, option button, label,
-// command button, frame, menu item, picture box and image. Each type's member table names only
-// the members that type has.
+// command button, frame, menu item, picture box and image (the grid, the tree view and the image
+// list have headers of their own). Each type's member table names only the members that type has.
 
 #include <vector>
 

@@ -12,8 +12,10 @@ namespace {
 
 bool sizable(int style) { return style == border::Sizable || style == border::SizableToolWindow; }
 
-// Menus and images have no place in the tab order.
-bool inTabOrder(ControlType t) { return t != ControlType::Menu && t != ControlType::Image; }
+// Menus, images and image lists have no place in the tab order.
+bool inTabOrder(ControlType t) {
+    return t != ControlType::Menu && t != ControlType::Image && t != ControlType::ImageList;
+}
 
 ControlRef refOf(Control* c) { return std::static_pointer_cast<Control>(c->shared_from_this()); }
 
@@ -698,6 +700,17 @@ bool Form::userKey(int16_t key) {
         if (key != 0 && target->form_ == this && loaded_) target->defaultKey(key);
     }
     return true;
+}
+
+bool Form::userInControl(Control& c, const std::function<bool()>& act) {
+    if (!acceptsUserInput() || c.form_ != this || !c.shownOnScreen() || !c.enabledForUser()) return false;
+    ObjectRef keep = shared_from_this();
+    ControlRef keepControl = refOf(&c);
+    detail::activated(this);
+    if (c.canHoldFocus()) moveFocus(&c);
+    // A focus handler may have taken the control away from the user.
+    if (c.form_ != this || !c.shownOnScreen() || !c.enabledForUser()) return true;
+    return act();
 }
 
 bool Form::userType(const Text& text) {

@@ -155,6 +155,9 @@ public:
     bool userClose(bool force = false);          // the close box (force: even without one)
     bool userResize(int32_t width, int32_t height);
     bool userMaximize();
+    // Acts on a part of a control (a grid's rows, a tree's nodes): the form is activated and the
+    // focus moves into the control first; `act` returns false for a part the user cannot reach.
+    bool userInControl(Control& c, const std::function<bool()>& act);
 
 protected:
     friend class Control;

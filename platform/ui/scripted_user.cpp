@@ -5,6 +5,8 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/form.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/tree_view.h"
 
 namespace qm::ui {
 
@@ -27,6 +29,21 @@ WindowScript& WindowScript::choose(const Text& control, int16_t index, int32_t e
 }
 WindowScript& WindowScript::choose(const Text& control, int16_t index, const Text& entry) {
     return add({Kind::ChooseText, control, index, entry});
+}
+WindowScript& WindowScript::selectRows(const Text& control, int16_t index, int32_t from, int32_t to) {
+    return add({Kind::SelectRows, control, index, Text(), from, to});
+}
+WindowScript& WindowScript::dblClickRow(const Text& control, int16_t index, int32_t row) {
+    return add({Kind::DblClickRow, control, index, Text(), row});
+}
+WindowScript& WindowScript::colWidth(const Text& control, int16_t index, int32_t col, int32_t width) {
+    return add({Kind::ColWidth, control, index, Text(), col, width});
+}
+WindowScript& WindowScript::clickNode(const Text& control, int16_t index, const Text& key) {
+    return add({Kind::ClickNode, control, index, key});
+}
+WindowScript& WindowScript::toggleNode(const Text& control, int16_t index, const Text& key) {
+    return add({Kind::ToggleNode, control, index, key});
 }
 WindowScript& WindowScript::close() { return add({Kind::Close}); }
 WindowScript& WindowScript::resize(int32_t width, int32_t height) {
@@ -62,6 +79,14 @@ Text describe(const WindowScript::Step& s) {
             }
         case Kind::Choose: return L"choose " + std::to_wstring(s.a) + L" in " + controlName(s);
         case Kind::ChooseText: return L"choose \"" + s.text + L"\" in " + controlName(s);
+        case Kind::SelectRows:
+            return L"select rows " + std::to_wstring(s.a) + L" to " + std::to_wstring(s.b) + L" in " + controlName(s);
+        case Kind::DblClickRow: return L"double-click row " + std::to_wstring(s.a) + L" in " + controlName(s);
+        case Kind::ColWidth:
+            return L"width of column " + std::to_wstring(s.a) + L" in " + controlName(s) + L" to " +
+                std::to_wstring(s.b);
+        case Kind::ClickNode: return L"click node \"" + s.text + L"\" in " + controlName(s);
+        case Kind::ToggleNode: return L"expand or collapse node \"" + s.text + L"\" in " + controlName(s);
         case Kind::Close: return L"close";
         case Kind::Resize: return L"resize " + std::to_wstring(s.a) + L" x " + std::to_wstring(s.b);
         case Kind::Maximize: return L"maximize";
@@ -144,6 +169,30 @@ void ScriptedUser::perform(Form& form, const WindowScript::Step& step) {
                 for (int16_t i = 0; i < list->ListCount() && entry < 0; ++i)
                     if (list->entry(i) == step.text) entry = i;
             ok = entry >= 0 && userInput(form, what, [&] { return form.userChoose(*c, entry); });
+            break;
+        }
+        case Kind::SelectRows:
+        case Kind::DblClickRow:
+        case Kind::ColWidth: {
+            auto* grid = dynamic_cast<Grid*>(c);
+            ok = grid && userInput(form, what, [&] {
+                     return form.userInControl(*c, [&] {
+                         if (step.kind == Kind::SelectRows) return grid->userSelectRows(step.a, step.b);
+                         if (step.kind == Kind::DblClickRow) return grid->userDblClickRow(step.a);
+                         return grid->userColWidth(step.a, step.b);
+                     });
+                 });
+            break;
+        }
+        case Kind::ClickNode:
+        case Kind::ToggleNode: {
+            auto* tree = dynamic_cast<TreeView*>(c);
+            ok = tree && userInput(form, what, [&] {
+                     return form.userInControl(*c, [&] {
+                         return step.kind == Kind::ClickNode ? tree->userClickNode(step.text)
+                                                             : tree->userToggleNode(step.text);
+                     });
+                 });
             break;
         }
         case Kind::Close: ok = userInput(form, what, [&] { return form.userClose(); }); break;

@@ -1,7 +1,8 @@
 #pragma once
 // The scripted user of the tests: a script per window, by window name and in the order the
 // windows appear, of the user's actions (click, type, press Enter / Esc / Tab, choose an entry,
-// close by the close box, resize, answer a box, read back). Every window shown is recorded.
+// select grid rows, double-click a grid row, change a grid column's width, click or expand a tree
+// node, close by the close box, resize, answer a box, read back). Every window shown is recorded.
 //
 // A modal window plays its script when it is shown; a modeless window plays one action at each
 // DoEvents of the program. A window whose script runs out is closed through its close box and
@@ -34,6 +35,17 @@ public:
     // Chooses an entry of a list or combo box, by position or by its text.
     WindowScript& choose(const Text& control, int16_t index, int32_t entry);
     WindowScript& choose(const Text& control, int16_t index, const Text& entry);
+    // A grid: selects whole rows from `from` (the current row) to `to`, either way up; one row;
+    // double-clicks a row; drags a column's border to a width.
+    WindowScript& selectRows(const Text& control, int16_t index, int32_t from, int32_t to);
+    WindowScript& selectRow(const Text& control, int16_t index, int32_t row) {
+        return selectRows(control, index, row, row);
+    }
+    WindowScript& dblClickRow(const Text& control, int16_t index, int32_t row);
+    WindowScript& colWidth(const Text& control, int16_t index, int32_t col, int32_t width);
+    // A tree view: clicks the node of that key; expands or collapses it by the box beside it.
+    WindowScript& clickNode(const Text& control, int16_t index, const Text& key);
+    WindowScript& toggleNode(const Text& control, int16_t index, const Text& key);
     WindowScript& close();  // the close box
     WindowScript& resize(int32_t width, int32_t height);
     WindowScript& maximize();
@@ -57,6 +69,11 @@ public:
             Key,
             Choose,
             ChooseText,
+            SelectRows,
+            DblClickRow,
+            ColWidth,
+            ClickNode,
+            ToggleNode,
             Close,
             Resize,
             Maximize,

@@ -26,6 +26,9 @@ enum class ControlType : uint8_t {
     Image,
     CustomTextBox,  // recording doubles of the host's own controls
     CustomSiNo,
+    Grid,
+    TreeView,
+    ImageList,
 };
 
 // The class name TypeName shows for a control of the type ("TextBox", "ComboBox", ...).
@@ -101,7 +104,11 @@ struct ControlDecl {
     int backStyle = 1;   // labels: 0 transparent, 1 opaque
     Text picture;        // the name of the picture supplied with the window
     int value = 0;       // check box 0/1/2; option button non-zero = selected
+    // The entries of a list or combo box; the pictures of an image list, by name (picture.h).
     std::vector<Text> list;
+    // Grids: the rows and columns, the fixed ones included.
+    int32_t rows = 2, cols = 2, fixedRows = 1, fixedCols = 1;
+    Text imageList;  // tree views: the image list of the form their pictures come from
 
     ControlDecl& place(int32_t l, int32_t t, int32_t w, int32_t h) {
         left = l, top = t, width = w, height = h;
@@ -193,6 +200,14 @@ struct ControlDecl {
     }
     ControlDecl& items(std::vector<Text> entries) {
         list = std::move(entries);
+        return *this;
+    }
+    ControlDecl& cells(int32_t rowCount, int32_t colCount, int32_t fixedRowCount, int32_t fixedColCount) {
+        rows = rowCount, cols = colCount, fixedRows = fixedRowCount, fixedCols = fixedColCount;
+        return *this;
+    }
+    ControlDecl& withImages(Text imageListName) {
+        imageList = std::move(imageListName);
         return *this;
     }
 };
