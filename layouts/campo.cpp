@@ -24,6 +24,13 @@ Text sinControles(TextView s) {
     return r;
 }
 
+// The text without its leading and trailing blanks.
+TextView recortar(TextView v) {
+    while (!v.empty() && v.front() == L' ') v.remove_prefix(1);
+    while (!v.empty() && v.back() == L' ') v.remove_suffix(1);
+    return v;
+}
+
 // A preset never exceeds the field's width, even when the field is too short for its type.
 Text ajustarPreset(Text p, int32_t l) {
     if (l < 0) l = 0;
@@ -40,8 +47,6 @@ int64_t valorDigitos(TextView s) noexcept {
     }
     return v;
 }
-
-Text texto(const Variant& v) { return v.isText() ? v.text() : CStr(v); }
 
 void AgregarErrorCampo(const Text& clave, const Text& mensaje, Collection& errores) {
     quietStep([&] {
@@ -93,7 +98,7 @@ bool ClsCampo::AsignarPropiedades(const Collection& datos, bool porClave) {
     bool completo = true;
     auto leer = [&](int i) -> Text {
         const Variant& v = porClave ? datos.at(Text(kClaves[i])) : datos.at(i + 2);
-        return texto(v);
+        return CStr(v);
     };
     auto paso = [&](auto&& f) {
         if (!step(L"Asignar Propiedades", f)) completo = false;
@@ -128,7 +133,7 @@ bool ClsCampo::AsignarPropiedades(const Collection& datos, bool porClave) {
 }
 
 void ClsCampo::CargarColPropiedades(Collection& lista) const {
-    vaciar(lista);
+    lista.clear();
     auto paso = [&](auto&& f) { step(L"Col Propiedades", f); };
     paso([&] { lista.add(contador_ != 0 ? Variant(contador_) : Variant(L"-"), L"CPO_CON"); });
     paso([&] { lista.add(Variant(nombre_), L"CPO_NOM"); });
@@ -162,7 +167,7 @@ void ClsCampo::ObtenerDatosCampo(int16_t numero, int32_t fila, Collection& lista
 }
 
 void ClsCampo::ObtenerListaTipos(Collection& datos) {
-    vaciar(datos);
+    datos.clear();
     for (const auto& t : kTiposCampo) datos.add(Variant(Text(t.nombre)));
 }
 
@@ -176,7 +181,7 @@ ClaseFormato ClsCampo::strTipoFormateo() const {
 }
 
 Text ClsCampo::strValorDefecto() const {
-    try {
+    return guard(L"Valor Defecto '" + nombre_ + L"'", Text(), [&]() -> Text {
         // The blind value is stored trimmed and upper-cased.
         if (!ciego_.empty() && ciego_ != L"FILLER") return ciego_;
         switch (strTipoFormateo()) {
@@ -185,10 +190,7 @@ Text ClsCampo::strValorDefecto() const {
             case ClaseFormato::Dec3: return L"+0.000";
             default: return L"";
         }
-    } catch (...) {
-        reportCurrentFailure(L"Valor Defecto '" + nombre_ + L"'");
-        return L"";
-    }
+    });
 }
 
 Text ClsCampo::strFormatearValorFichero(const Text& valor, bool* aceptado) const {
@@ -206,7 +208,7 @@ void ClsCampo::anexarValorFichero(Text& destino, const Text& valor, bool* acepta
     for (wchar_t c : valor) conControles |= (c == 9 || c == 10 || c == 13);
     if (conControles) limpio = sinControles(valor);
     const Text& v = conControles ? limpio : valor;
-    try {
+    const bool formateado = step(L"Formatear Valor", [&] {
         ClaseFormato clase = strTipoFormateo();
         bool ok = true;
         const wchar_t* rechazo = L"";
@@ -237,40 +239,28 @@ void ClsCampo::anexarValorFichero(Text& destino, const Text& valor, bool* acepta
                 : rechazo + v + L"' en un campo numérico '" + nombre_ + L"'";
             box(msg, kInfo, L"Formatear Valor Fichero");
         }
-    } catch (...) {
-        if (aceptado) *aceptado = false;
-        reportCurrentFailure(L"Formatear Valor");
-    }
+    });
+    if (!formateado && aceptado) *aceptado = false;
     if (tipoInfo_) destino += tipoInfo_->prefijo;
     destino += parte;
     if (tipoInfo_) destino += tipoInfo_->sufijo;
 }
 
 bool ClsCampo::booFormatearValorTexto(const Text& valor, Text& resultado) const {
-    try {
+    return guard(L"Formatear Valor Texto", false, [&] {
         const auto l = static_cast<std::size_t>(longitud_ < 0 ? 0 : longitud_);
         resultado.assign(l, L' ');
-        TextView v = valor;
-        while (!v.empty() && v.front() == L' ') v.remove_prefix(1);
-        while (!v.empty() && v.back() == L' ') v.remove_suffix(1);
+        const TextView v = recortar(valor);
         if (v.size() >= l) {
             resultado.assign(v.substr(0, l));
         } else {
             resultado.replace(0, v.size(), v);
         }
         return true;
-    } catch (...) {
-        reportCurrentFailure(L"Formatear Valor Texto");
-        return false;
-    }
+    });
 }
 
 namespace {
-TextView recortar(TextView v) {
-    while (!v.empty() && v.front() == L' ') v.remove_prefix(1);
-    while (!v.empty() && v.back() == L' ') v.remove_suffix(1);
-    return v;
-}
 TextView sinCerosIzquierda(TextView s) {
     std::size_t i = 0;
     while (i + 1 < s.size() && s[i] == L'0') ++i;
@@ -322,7 +312,9 @@ bool ClsCampo::booFormatearValorNumerico(const Text& valor, bool conSigno, Text&
                              : Text(static_cast<std::size_t>(l), L'0');
         return false;
     };
-    try {
+    // A failure leaves the preset too, after its box.
+    bool sinFallo = true;
+    const bool aceptado = guard(L"Formatear Valor Numerico", false, &sinFallo, [&] {
         const TextView v = recortar(valor);
         if (!conSigno) {
             if (!booEsNumerico(v)) return rechazar();
@@ -348,11 +340,9 @@ bool ClsCampo::booFormatearValorNumerico(const Text& valor, bool conSigno, Text&
         resultado.append(static_cast<std::size_t>(l) - 1 - d.size(), L'0');
         resultado.append(d);
         return true;
-    } catch (...) {
-        reportCurrentFailure(L"Formatear Valor Numerico");
-        rechazar();
-        return false;
-    }
+    });
+    if (!sinFallo) rechazar();
+    return aceptado;
 }
 
 bool ClsCampo::booFormatearValorDecimal(const Text& valor, int16_t n, Text& resultado, bool conSigno,
@@ -371,7 +361,9 @@ bool ClsCampo::booFormatearValorDecimal(const Text& valor, int16_t n, Text& resu
         resultado = ajustarPreset(std::move(preset), l);
         return false;
     };
-    try {
+    // A failure leaves the preset too, after its box.
+    bool sinFallo = true;
+    const bool aceptado = guard(L"Formatear Valor Decimal", false, &sinFallo, [&] {
         TextView signo, enteros, decimales;
         if (!descomponer(valor, L'.', signo, enteros, decimales)) return rechazar();
         if (static_cast<int32_t>(decimales.size()) > n) return rechazar();
@@ -394,25 +386,20 @@ bool ClsCampo::booFormatearValorDecimal(const Text& valor, int16_t n, Text& resu
         resultado.append(decimales);
         resultado.append(static_cast<std::size_t>(n) - decimales.size(), L'0');
         return true;
-    } catch (...) {
-        reportCurrentFailure(L"Formatear Valor Decimal");
-        rechazar();
-        return false;
-    }
+    });
+    if (!sinFallo) rechazar();
+    return aceptado;
 }
 
 bool ClsCampo::booDescomponerNumero(TextView valor, wchar_t marca, Text& signo, Text& enteros, Text& decimales) {
-    try {
+    return guard(L"Descomponer Numero", false, [&] {
         TextView s, e, d;
         bool ok = descomponer(valor, marca, s, e, d);
         signo.assign(s);
         enteros.assign(e);
         decimales.assign(d);
         return ok;
-    } catch (...) {
-        reportCurrentFailure(L"Descomponer Numero");
-        return false;
-    }
+    });
 }
 
 bool ClsCampo::booSoloDigitos(TextView s) noexcept {
@@ -422,12 +409,7 @@ bool ClsCampo::booSoloDigitos(TextView s) noexcept {
 }
 
 bool ClsCampo::booEsNumerico(TextView s) {
-    try {
-        return booSoloDigitos(s);
-    } catch (...) {
-        reportCurrentFailure(L"Es Numérico");
-        return false;
-    }
+    return guard(L"Es Numérico", false, [&] { return booSoloDigitos(s); });
 }
 
 bool ClsCampo::booNumeroConSigno(TextView s) noexcept {
@@ -452,23 +434,15 @@ bool ClsCampo::booNumeroDecimal(TextView s, int n) noexcept {
     return true;
 }
 
-Text ClsCampo::strQuitarCerosIzquierda(TextView s) {
-    std::size_t i = 0;
-    while (i + 1 < s.size() && s[i] == L'0') ++i;
-    return Text(s.substr(i));
-}
+Text ClsCampo::strQuitarCerosIzquierda(TextView s) { return Text(sinCerosIzquierda(s)); }
 
-Text ClsCampo::strQuitarCerosDerecha(TextView s) {
-    std::size_t n = s.size();
-    while (n > 1 && s[n - 1] == L'0') --n;
-    return Text(s.substr(0, n));
-}
+Text ClsCampo::strQuitarCerosDerecha(TextView s) { return Text(sinCerosDerecha(s)); }
 
 // ---------------------------------------------------------------------------------------------
 // Place in the record
 
 bool ClsCampo::booAgregar_LngIni_Campos(bool enTabla, int32_t& inicial, int32_t longitudFila) {
-    try {
+    return guard(L"lngPosicionInicial", false, [&] {
         enTabla_ = enTabla;
         longitudFila_ = enTabla ? longitudFila : 0;
         inicio_ = inicial;
@@ -481,14 +455,11 @@ bool ClsCampo::booAgregar_LngIni_Campos(bool enTabla, int32_t& inicial, int32_t 
             return false;
         }
         return true;
-    } catch (...) {
-        reportCurrentFailure(L"lngPosicionInicial");
-        return false;
-    }
+    });
 }
 
 int32_t ClsCampo::lngPosicionInicial(int32_t fila) const {
-    try {
+    return guard(L"lngPosicionInicial", int32_t{0}, [&] {
         if (!enTabla_) return inicio_;
         if (fila <= 0) {
             box(L"Debe especificar el número de la fila del campo que desea recuperar.", kInfo, L"Posición Inicial");
@@ -497,14 +468,11 @@ int32_t ClsCampo::lngPosicionInicial(int32_t fila) const {
         int64_t p = static_cast<int64_t>(inicio_) + static_cast<int64_t>(fila - 1) * longitudFila_;
         if (p > std::numeric_limits<int32_t>::max()) raise(err::Overflow);
         return static_cast<int32_t>(p);
-    } catch (...) {
-        reportCurrentFailure(L"lngPosicionInicial");
-        return 0;
-    }
+    });
 }
 
 int32_t ClsCampo::lngPosicionFinal(int32_t fila) const {
-    try {
+    return guard(L"lngPosicionFinal", int32_t{0}, [&] {
         if (enTabla_ && fila <= 0) {
             box(L"Debe especificar el número de la fila del campo que desea recuperar.", kInfo, L"Posición Inicial");
             return 0;
@@ -513,10 +481,7 @@ int32_t ClsCampo::lngPosicionFinal(int32_t fila) const {
         int64_t p = static_cast<int64_t>(inicio) + longitudReal_;
         if (p > std::numeric_limits<int32_t>::max()) raise(err::Overflow);
         return static_cast<int32_t>(p);
-    } catch (...) {
-        reportCurrentFailure(L"lngPosicionFinal");
-        return 0;
-    }
+    });
 }
 
 Text ClsCampo::StrExtraerValor(TextView registro, int16_t fila) const {
@@ -531,8 +496,7 @@ bool ClsCampo::coincideTipo(TextView registro) const {
     TextView v;
     if (inicio_ >= 1 && static_cast<std::size_t>(inicio_ - 1) < registro.size())
         v = registro.substr(static_cast<std::size_t>(inicio_ - 1), static_cast<std::size_t>(longitudReal_));
-    while (!v.empty() && v.front() == L' ') v.remove_prefix(1);
-    while (!v.empty() && v.back() == L' ') v.remove_suffix(1);
+    v = recortar(v);
     if (v.size() != ciego_.size()) return false;
     for (std::size_t i = 0; i < v.size(); ++i)
         if (foldUpper(v[i]) != ciego_[i]) return false;
@@ -540,7 +504,7 @@ bool ClsCampo::coincideTipo(TextView registro) const {
 }
 
 bool ClsCampo::BooAsignarValor(Text& registro, const Text& valor, int16_t fila) const {
-    try {
+    return guard(L"Asignar Valor", false, [&] {
         int32_t inicio = lngPosicionInicial(fila);
         // A field without a place (a row below 1, a field added since the last load) has
         // nowhere to go.
@@ -556,10 +520,7 @@ bool ClsCampo::BooAsignarValor(Text& registro, const Text& valor, int16_t fila) 
         if (fin < registro.size()) r.append(registro, fin, Text::npos);
         registro = std::move(r);
         return true;
-    } catch (...) {
-        reportCurrentFailure(L"Asignar Valor");
-        return false;
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -571,7 +532,7 @@ void ClsCampo::AgregarObjetoMaestro(Collection& datos) const {
 }
 
 bool ClsCampo::booCargar_Maestro(TextView registro, int16_t fila, Collection& maestro, Maestro tipo) const {
-    try {
+    return guard(L"Carga Maestro", false, [&] {
         switch (tipo) {
             case Maestro::MAO:
                 if (tieneObjetoYPropiedad()) {
@@ -593,34 +554,28 @@ bool ClsCampo::booCargar_Maestro(TextView registro, int16_t fila, Collection& ma
                 break;
         }
         return true;
-    } catch (...) {
-        reportCurrentFailure(L"Carga Maestro");
-        return false;
-    }
+    });
 }
 
 bool ClsCampo::booLlenarColeccion(TextView registro, int16_t fila, Collection& datos) const {
-    try {
+    return guard(L"Llenar_COL", false, [&] {
         Text v = StrExtraerValor(registro, fila);
         if (!booObligatorioCumplido(v)) {
-            box(L"El campo " + nombre_ + L"es obligatorio. No tiene valor", kInfo, L"Carga Maestro");
+            avisarObligatorio(L"Carga Maestro");
             // The field keeps its place, so the values after it stay at their positions.
             datos.add(Variant(Text()));
             return false;
         }
         datos.add(Variant(std::move(v)));
         return true;
-    } catch (...) {
-        reportCurrentFailure(L"Llenar_COL");
-        return false;
-    }
+    });
 }
 
 bool ClsCampo::booFTO_CamposValoresCOL(TextView registro, int16_t fila, Collection& datos) const {
-    try {
+    return guard(L"FTO CamposValoresCOL", false, [&] {
         Text v = StrExtraerValor(registro, fila);
         if (!booObligatorioCumplido(v)) {
-            box(L"El campo " + nombre_ + L"es obligatorio. No tiene valor", kInfo, L"Carga Maestro Campos Valores");
+            avisarObligatorio(L"Carga Maestro Campos Valores");
             return false;
         }
         auto e = Collection::create();
@@ -628,14 +583,11 @@ bool ClsCampo::booFTO_CamposValoresCOL(TextView registro, int16_t fila, Collecti
         e->add(Variant(std::move(v)), L"VALOR");
         datos.add(Variant(e));
         return true;
-    } catch (...) {
-        reportCurrentFailure(L"FTO CamposValoresCOL");
-        return false;
-    }
+    });
 }
 
 bool ClsCampo::booLstbox_Maestro(Collection& maestro, Collection& lista, Text& ultimoObjeto) const {
-    try {
+    return guard(L"Carga de Listbox", false, [&] {
         if (!tieneObjetoYPropiedad()) return true;
         if (objeto_ != ultimoObjeto) {
             lista.add(Variant(L" "));
@@ -654,10 +606,7 @@ bool ClsCampo::booLstbox_Maestro(Collection& maestro, Collection& lista, Text& u
             box(L"La colección esta incompleta ,faltan datos", kInfo, L"Carga de Listbox");
         }
         return true;
-    } catch (...) {
-        reportCurrentFailure(L"Carga de Listbox");
-        return false;
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -686,11 +635,15 @@ private:
 
 void ClsCampo::cerrarValor(const Text& valor, const Text* noEncontrado, Generacion& g, Text& registro) const {
     if (!booObligatorioCumplido(valor)) {
-        box(L"El campo " + nombre_ + L"es obligatorio. No tiene valor", kInfo, L"Carga Maestro");
+        avisarObligatorio(L"Carga Maestro");
         g.correcto = false;
     }
     if (noEncontrado && !noEncontrado->empty()) box(*noEncontrado, kInfo, L"Valor Fichero");
     cerrarSinComprobar(valor, g, registro);
+}
+
+void ClsCampo::avisarObligatorio(const wchar_t* titulo) const {
+    box(L"El campo " + nombre_ + L"es obligatorio. No tiene valor", kInfo, titulo);
 }
 
 void ClsCampo::cerrarSinComprobar(const Text& valor, Generacion& g, Text& registro) const {
@@ -716,19 +669,15 @@ void ClsCampo::strValorFichero_PorObjetoyPropiedad(const Collection& datos, Gene
     Defecto defecto(*this);
     if (objeto_.empty() && propiedad_.empty()) return cerrarSinComprobar(defecto(), g, registro);
     Text v;
-    bool encontrado = true;
-    try {
+    const bool encontrado = step(L"Valor Fichero", [&] {
         const Variant& entrada = datos.at(objeto_);
         if (auto c = objectAs<Collection>(entrada)) {
-            v = texto(c->at(propiedad_));
+            v = CStr(c->at(propiedad_));
         } else {
             Args item{Variant(propiedad_)};
-            v = texto(CallByName(entrada, L"Item", CallKind::Method, item));
+            v = CStr(CallByName(entrada, L"Item", CallKind::Method, item));
         }
-    } catch (...) {
-        reportCurrentFailure(L"Valor Fichero");
-        encontrado = false;
-    }
+    });
     if (encontrado) return cerrarValor(v, nullptr, g, registro);
     const Text msg = L"No se encuentra la propiedad '" + propiedad_ + L"' en el objeto '" + objeto_ + L"'.";
     cerrarValor(defecto(), &msg, g, registro);
@@ -737,7 +686,7 @@ void ClsCampo::strValorFichero_PorObjetoyPropiedad(const Collection& datos, Gene
 void ClsCampo::strValorFichero_Col(const Collection& datos, int32_t posicion, Generacion& g, Text& registro) const {
     Defecto defecto(*this);
     Text v;
-    if (quietStep([&] { v = texto(datos.at(posicion)); })) return cerrarValor(v, nullptr, g, registro);
+    if (quietStep([&] { v = CStr(datos.at(posicion)); })) return cerrarValor(v, nullptr, g, registro);
     cerrarValor(defecto(), nullptr, g, registro);
 }
 
@@ -745,14 +694,7 @@ void ClsCampo::strValorFichero_PorNombre(const Collection& fila, Generacion& g, 
     Defecto defecto(*this);
     if (fila.empty()) return cerrarValor(defecto(), nullptr, g, registro);
     Text v;
-    bool encontrado = true;
-    try {
-        v = texto(fila.at(nombre_));
-    } catch (...) {
-        reportCurrentFailure(L"Valor Fichero");
-        encontrado = false;
-    }
-    if (encontrado) return cerrarValor(v, nullptr, g, registro);
+    if (step(L"Valor Fichero", [&] { v = CStr(fila.at(nombre_)); })) return cerrarValor(v, nullptr, g, registro);
     const Text msg = L"No se encuentra el Campo '" + nombre_ + L"' en el objeto '" + objeto_ + L"'.";
     cerrarValor(defecto(), &msg, g, registro);
 }
@@ -761,8 +703,8 @@ void ClsCampo::strValorFichero_PorNombre(const Collection& fila, Generacion& g, 
 // Record verification
 
 bool ClsCampo::booVerificarRegistro(TextView registro, int32_t fila, Collection& errores) const {
-    bool ok = true;
-    try {
+    return guard(L"Verificar Registro_Campo", false, [&] {
+        bool ok = true;
         const int32_t inicio = lngPosicionInicial(fila);
         TextView trozo;
         if (inicio >= 1 && static_cast<std::size_t>(inicio - 1) < registro.size())
@@ -812,11 +754,8 @@ bool ClsCampo::booVerificarRegistro(TextView registro, int32_t fila, Collection&
                 break;
             case ClaseFormato::Txt: break;
         }
-    } catch (...) {
-        reportCurrentFailure(L"Verificar Registro_Campo");
-        return false;
-    }
-    return ok;
+        return ok;
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -892,16 +831,10 @@ void ClsCampo::copiarDefinicion(const ClsCampo& otro) {
 // Definition check and the definition file
 
 bool ClsCampo::booValidarCampo(const Collection& datos, Collection& errores) const {
-    bool fallo = false;
-    vaciar(errores);
-    auto leer = [&](const wchar_t* clave) -> Text {
-        try {
-            return texto(datos.at(Text(clave)));
-        } catch (...) {
-            reportCurrentFailure(L"Validar Campo");
-            fallo = true;
-            return Text();
-        }
+    bool leido = true;
+    errores.clear();
+    auto leer = [&](const wchar_t* clave) {
+        return guard(L"Validar Campo", Text(), &leido, [&] { return CStr(datos.at(Text(clave))); });
     };
     Text con = leer(L"CPO_CON"), nom = leer(L"CPO_NOM"), tip = leer(L"CPO_TIP"), lon = leer(L"CPO_LON");
     Text cie = UCase(Trim(leer(L"CPO_CIE")));
@@ -947,17 +880,17 @@ bool ClsCampo::booValidarCampo(const Collection& datos, Collection& errores) con
             AgregarErrorCampo(L"CPO_CIE", L"La longitud del valor ciego no puede superar la longitud del campo",
                               errores);
     }
-    return errores.empty() && !fallo;
+    return errores.empty() && leido;
 }
 
 Text ClsCampo::strCadenaFormato(const Text& formato, const Text& separador) const {
-    try {
+    return guard(L"Cadena Formato", Text(), [&]() -> Text {
         auto lista = Collection::create();
         CargarColPropiedades(*lista);
         auto errores = Collection::create();
         if (!booValidarCampo(*lista, *errores)) {
             auto e = asCollection(errores->at(1));
-            box(texto(e->at(Text(L"CAMPO"))) + L" - " + texto(e->at(Text(L"MENSAJE"))), kInfo, L"Campo");
+            box(CStr(e->at(Text(L"CAMPO"))) + L" - " + CStr(e->at(Text(L"MENSAJE"))), kInfo, L"Campo");
             return Text();
         }
         const Text col[] = {
@@ -987,22 +920,16 @@ Text ClsCampo::strCadenaFormato(const Text& formato, const Text& separador) cons
             linea += t;
         }
         return linea;
-    } catch (...) {
-        reportCurrentFailure(L"Cadena Formato");
-        return Text();
-    }
+    });
 }
 
 bool ClsCampo::booFicheroFormato(const Text& formato, const Text& separador, Collection& lineas) const {
-    try {
+    return guard(L"Campo", false, [&] {
         Text linea = strCadenaFormato(formato, separador);
         if (linea.empty()) return false;
         lineas.add(Variant(std::move(linea)));
         return true;
-    } catch (...) {
-        reportCurrentFailure(L"Campo");
-        return false;
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1026,10 +953,11 @@ void ClsCampo::describe(Members<ClsCampo>& m) {
         .method(L"lngPosicionFinal", &C::lngPosicionFinal)
         .method(L"booObligatorio", &C::booObligatorio)
         .method(L"booDefineTipo", &C::booDefineTipo)
-        .function(L"PropiedadesGrid", [](C& c, Ref lista) { c.PropiedadesGrid(coleccion(lista)); })
-        .function(L"ObtenerListaTipos", [](C&, Ref datos) { ObtenerListaTipos(coleccion(datos)); })
-        .function(L"booValidarCampo",
-                  [](C& c, Ref datos, Ref errores) { return c.booValidarCampo(coleccion(datos), coleccion(errores)); })
+        .function(L"PropiedadesGrid", [](C& c, Ref lista) { c.PropiedadesGrid(collectionOf(lista)); })
+        .function(L"ObtenerListaTipos", [](C&, Ref datos) { ObtenerListaTipos(collectionOf(datos)); })
+        .function(
+            L"booValidarCampo",
+            [](C& c, Ref datos, Ref errores) { return c.booValidarCampo(collectionOf(datos), collectionOf(errores)); })
         .method(L"strTipoObjeto", &C::strTipoObjeto)
         .method(L"strNombreCampo", &C::strNombreCampo)
         .method(L"strTipoCampo", &C::strTipoCampo)
@@ -1043,67 +971,68 @@ void ClsCampo::describe(Members<ClsCampo>& m) {
         .method(L"lngContador", &C::lngContador)
         .function(L"booLstbox_Maestro",
                   [](C& c, Ref maestro, Ref lista, Text& ultimo) {
-                      return c.booLstbox_Maestro(coleccion(maestro), coleccion(lista), ultimo);
+                      return c.booLstbox_Maestro(collectionOf(maestro), collectionOf(lista), ultimo);
                   })
         .function(L"booCargar_Maestro",
                   [](C& c, const Text& registro, int16_t fila, Ref maestro, const Text& tipo) {
                       Maestro t = Maestro::MAO;
                       if (!step(L"Carga Maestro", [&] { t = maestroDeTexto(tipo); })) return false;
-                      return c.booCargar_Maestro(registro, fila, coleccion(maestro), t);
+                      return c.booCargar_Maestro(registro, fila, collectionOf(maestro), t);
                   })
         .function(L"strValorFichero_PorObjetoyPropiedad",
                   [](C& c, Ref datos) {
                       Generacion g;
                       Text r;
-                      c.strValorFichero_PorObjetoyPropiedad(coleccion(datos), g, r);
+                      c.strValorFichero_PorObjetoyPropiedad(collectionOf(datos), g, r);
                       return r;
                   })
         .function(L"strValorFichero_PorContador",
                   [](C& c, Ref datos) {
                       Generacion g;
                       Text r;
-                      c.strValorFichero_PorContador(coleccion(datos), g, r);
+                      c.strValorFichero_PorContador(collectionOf(datos), g, r);
                       return r;
                   })
         .function(L"strValorFichero_Col",
                   [](C& c, Ref datos, int16_t posicion) {
                       Generacion g;
                       Text r;
-                      c.strValorFichero_Col(coleccion(datos), posicion, g, r);
+                      c.strValorFichero_Col(collectionOf(datos), posicion, g, r);
                       return r;
                   })
         .function(L"strValorFichero_PorNombre",
                   [](C& c, Ref fila) {
                       Generacion g;
                       Text r;
-                      c.strValorFichero_PorNombre(coleccion(fila), g, r);
+                      c.strValorFichero_PorNombre(collectionOf(fila), g, r);
                       return r;
                   })
         .function(L"AsignarPropiedades",
-                  [](C& c, Ref datos, bool porClave) { return c.AsignarPropiedades(coleccion(datos), porClave); })
-        .function(
-            L"ObtenerDatosCampo",
-            [](C& c, int16_t numero, int32_t fila, Ref lista) { c.ObtenerDatosCampo(numero, fila, coleccion(lista)); })
+                  [](C& c, Ref datos, bool porClave) { return c.AsignarPropiedades(collectionOf(datos), porClave); })
+        .function(L"ObtenerDatosCampo",
+                  [](C& c, int16_t numero, int32_t fila, Ref lista) {
+                      c.ObtenerDatosCampo(numero, fila, collectionOf(lista));
+                  })
         .function(
             L"ObtenerInforme",
-            [](C& c, int32_t fila, Ref lista, int16_t numero) { c.ObtenerInforme(fila, coleccion(lista), numero); })
+            [](C& c, int32_t fila, Ref lista, int16_t numero) { c.ObtenerInforme(fila, collectionOf(lista), numero); })
         .function(L"booLlenarColeccion",
                   [](C& c, const Text& registro, int16_t fila, Ref datos) {
-                      return c.booLlenarColeccion(registro, fila, coleccion(datos));
+                      return c.booLlenarColeccion(registro, fila, collectionOf(datos));
                   })
         .function(L"booFTO_CamposValoresCOL",
                   [](C& c, const Text& registro, int16_t fila, Ref datos) {
-                      return c.booFTO_CamposValoresCOL(registro, fila, coleccion(datos));
+                      return c.booFTO_CamposValoresCOL(registro, fila, collectionOf(datos));
                   })
         .function(L"booVerificarRegistro",
                   [](C& c, const Text& registro, int32_t fila, Ref errores) {
-                      return c.booVerificarRegistro(registro, fila, coleccion(errores));
+                      return c.booVerificarRegistro(registro, fila, collectionOf(errores));
                   })
         .function(L"StrExtraerValor",
                   [](C& c, const Text& registro, int16_t fila) { return c.StrExtraerValor(registro, fila); })
         .method(L"BooAsignarValor", &C::BooAsignarValor)
         .function(L"booFicheroFormato", [](C& c, const Text& formato, const Text& separador, Ref lineas) {
-            return c.booFicheroFormato(formato, separador, coleccion(lineas));
+            return c.booFicheroFormato(formato, separador, collectionOf(lineas));
         });
 }
 

@@ -65,8 +65,6 @@ public:
     int32_t lngContador() const noexcept { return contador_; }
     bool booDefineTipo() const noexcept { return defineTipo_; }
     bool booObligatorio() const noexcept { return obligatorio_; }
-    bool booEnTabla() const noexcept { return enTabla_; }
-    int32_t lngLongitudFilaCampo() const noexcept { return longitudFila_; }
     int32_t lngLongRealCampo() const noexcept { return longitudReal_; }
 
     // Takes the definition from a field definition list, by the "CPO_" keys or by position
@@ -85,8 +83,6 @@ public:
     // --- Type and formatting --------------------------------------------------------------
     // False for a type outside the type table.
     bool tipoListado() const noexcept { return tipoInfo_ != nullptr; }
-    Text strPrefijoTipo() const { return tipoInfo_ ? Text(tipoInfo_->prefijo) : Text(); }
-    Text strSufijoTipo() const { return tipoInfo_ ? Text(tipoInfo_->sufijo) : Text(); }
     // The formatting class; an unlisted type shows its box and is formatted as text.
     ClaseFormato strTipoFormateo() const;
     Text strValorDefecto() const;
@@ -160,6 +156,8 @@ private:
     void asignarLongitud(int16_t l);
     void asignarContador(int32_t c);
     bool tieneObjetoYPropiedad() const noexcept { return !objeto_.empty() && !propiedad_.empty(); }
+    // The box of a mandatory field without a value, under `titulo`.
+    void avisarObligatorio(const wchar_t* titulo) const;
     // The last steps of a field's value: the mandatory check, the not-found message (when
     // given) and the formatting.
     void cerrarValor(const Text& valor, const Text* noEncontrado, Generacion& g, Text& registro) const;

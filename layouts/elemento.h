@@ -18,13 +18,4 @@ inline Object& objeto(const Variant& v) { return **v.getIf<ObjectRef>(); }
 // Items of a layout's collection are always fields or tables: the layout alone adds them.
 inline ElementoFormato& elemento(const Variant& v) { return static_cast<ElementoFormato&>(objeto(v)); }
 
-// The collection behind a reference the host passed; Nothing raises 91.
-inline Collection& coleccion(const CollectionRef& c) {
-    if (!c) raise(err::ObjectNotSet);
-    return *c;
-}
-
-// Empties a collection the way the system does: removing its first item until none is left.
-inline void vaciar(Collection& c) { c.clear(); }
-
 }  // namespace qm::layouts

@@ -13,12 +13,11 @@ constexpr int kInfo = ui::mb::Information;
 
 const ClsCampo& comoCampo(const Variant& v) { return static_cast<const ClsCampo&>(objeto(v)); }
 const clsTabla& comoTabla(const Variant& v) { return static_cast<const clsTabla&>(objeto(v)); }
-Text texto(const Variant& v) { return v.isText() ? v.text() : CStr(v); }
 const Text kPlaceholder = L"CPO_KKK";
 }  // namespace
 
 bool ClsFormato::booAgregar_LngIni_Campos() {
-    try {
+    return guard(L"Longitud Inicial Campo", false, [&] {
         int32_t posicion = 1;
         for (const Variant& v : *items_) {
             bool ok = elemento(v).esTabla()
@@ -27,10 +26,7 @@ bool ClsFormato::booAgregar_LngIni_Campos() {
             if (!ok) return false;
         }
         return true;
-    } catch (...) {
-        reportCurrentFailure(L"Longitud Inicial Campo");
-        return false;
-    }
+    });
 }
 
 int32_t ClsFormato::lnglongitud() const noexcept {
@@ -42,7 +38,7 @@ int32_t ClsFormato::lnglongitud() const noexcept {
 }
 
 int32_t ClsFormato::lngLongitudCampo(const Text& tabla, const Text& campo) const {
-    try {
+    return guard(L"Longitud Campo", int32_t{0}, [&]() -> int32_t {
         if (!tabla.empty()) {
             const Variant& t = items_->at(tabla);
             if (!elemento(t).esTabla()) raise(err::TypeMismatch);
@@ -51,21 +47,15 @@ int32_t ClsFormato::lngLongitudCampo(const Text& tabla, const Text& campo) const
         const Variant& c = items_->at(campo);
         if (elemento(c).esTabla()) raise(err::TypeMismatch);
         return comoCampo(c).intLongCampo();
-    } catch (...) {
-        reportCurrentFailure(L"Longitud Campo");
-        return 0;
-    }
+    });
 }
 
 int32_t ClsFormato::lngContadorCampo(const Text& campo) const {
-    try {
+    return guard(L"Contador Campo", int32_t{0}, [&]() -> int32_t {
         const Variant& c = items_->at(campo);
         if (elemento(c).esTabla()) raise(err::TypeMismatch);
         return comoCampo(c).lngContador();
-    } catch (...) {
-        reportCurrentFailure(L"Contador Campo");
-        return 0;
-    }
+    });
 }
 
 int32_t ClsFormato::lngNumFilasTabla(const Text& tabla) const {
@@ -73,28 +63,22 @@ int32_t ClsFormato::lngNumFilasTabla(const Text& tabla) const {
         box(L"Nombre de Tabla vácio", kInfo, L"Número de Filas Tabla");
         return 0;
     }
-    try {
+    return guard(L"Número filas Tabla", int32_t{0}, [&] {
         const Variant& t = items_->at(tabla);
         if (!elemento(t).esTabla()) raise(err::TypeMismatch);
         return comoTabla(t).lngFilas();
-    } catch (...) {
-        reportCurrentFailure(L"Número filas Tabla");
-        return 0;
-    }
+    });
 }
 
 bool ClsFormato::booIdentificarRegistro(TextView registro) const {
-    try {
+    return guard(L"Identificar Registro", false, [&] {
         for (const Variant& v : *items_) {
             if (elemento(v).esTabla()) continue;
             const ClsCampo& c = comoCampo(v);
             if (c.booDefineTipo() && !c.coincideTipo(registro)) return false;
         }
         return true;
-    } catch (...) {
-        reportCurrentFailure(L"Identificar Registro");
-        return false;
-    }
+    });
 }
 
 const ClsCampo* ClsFormato::booIdentificarCampo(const Text& campo, const Text& tabla) const {
@@ -111,7 +95,7 @@ const ClsCampo* ClsFormato::booIdentificarCampo(const Text& campo, const Text& t
 }
 
 Text ClsFormato::strExtraerCampo(TextView registro, const Text& campo, const Text& tabla, int16_t fila) const {
-    try {
+    return guard(L"Extraer Campo", Text(), [&]() -> Text {
         if (campo.empty()) {
             box(L"Nombre de Campo vacío", kInfo, L"Extraer Campo");
             return Text();
@@ -124,15 +108,12 @@ Text ClsFormato::strExtraerCampo(TextView registro, const Text& campo, const Tex
             return c->StrExtraerValor(registro, 0);
         }
         return c->StrExtraerValor(registro, fila);
-    } catch (...) {
-        reportCurrentFailure(L"Extraer Campo");
-        return Text();
-    }
+    });
 }
 
 bool ClsFormato::BooAsignarValor(Text& registro, const Text& valor, const Text& campo, const Text& tabla,
                                  int16_t fila) const {
-    try {
+    return guard(L"Asignar Valor", false, [&] {
         if (campo.empty()) {
             box(L"Nombre de Campo vacío", kInfo, L"Asignar Valor");
             return false;
@@ -140,14 +121,11 @@ bool ClsFormato::BooAsignarValor(Text& registro, const Text& valor, const Text& 
         const ClsCampo* c = booIdentificarCampo(campo, tabla);
         if (!c) return false;
         return c->BooAsignarValor(registro, valor, trimBlanks(tabla).empty() ? int16_t{0} : fila);
-    } catch (...) {
-        reportCurrentFailure(L"Asignar Valor");
-        return false;
-    }
+    });
 }
 
 bool ClsFormato::booCargar_Maestro(TextView registro, Collection& maestro, Maestro tipo) const {
-    try {
+    return guard(L"Cargar Maestro", false, [&] {
         for (const Variant& v : *items_) {
             if (elemento(v).esTabla()) {
                 if (tipo == Maestro::MAO && !comoTabla(v).booCargar_Maestro(registro, maestro)) return false;
@@ -156,47 +134,38 @@ bool ClsFormato::booCargar_Maestro(TextView registro, Collection& maestro, Maest
             }
         }
         return true;
-    } catch (...) {
-        reportCurrentFailure(L"Cargar Maestro");
-        return false;
-    }
+    });
 }
 
 bool ClsFormato::booObtenerValorCampoTabla(TextView registro, Collection& datos) const {
-    bool ok = true;
-    try {
-        vaciar(datos);
+    return guard(L"Llenar_Campo_Tabla ", false, [&] {
+        bool ok = true;
+        datos.clear();
         for (const Variant& v : *items_) {
             bool paso = elemento(v).esTabla() ? comoTabla(v).booObtenerValorCampo(registro, datos)
                                               : comoCampo(v).booLlenarColeccion(registro, 0, datos);
             if (!paso) ok = false;
         }
-    } catch (...) {
-        reportCurrentFailure(L"Llenar_Campo_Tabla ");
-        ok = false;
-    }
-    return ok;
+        return ok;
+    });
 }
 
 bool ClsFormato::booFTO_CamposValoresCOL(TextView registro, Collection& datos) const {
-    bool ok = true;
-    try {
+    return guard(L"FTO_Campos ValoresCOL ", false, [&] {
+        bool ok = true;
         for (const Variant& v : *items_) {
             bool paso = elemento(v).esTabla() ? comoTabla(v).booFTO_CamposValoresCOL(registro, datos)
                                               : comoCampo(v).booFTO_CamposValoresCOL(registro, 0, datos);
             if (!paso) ok = false;
         }
-    } catch (...) {
-        reportCurrentFailure(L"FTO_Campos ValoresCOL ");
-        ok = false;
-    }
-    return ok;
+        return ok;
+    });
 }
 
 bool ClsFormato::booLstbox_Maestro_For(Collection& maestro, Collection& lista) const {
-    bool ok = true;
-    try {
-        vaciar(lista);
+    return guard(L"Listbox Maestro", false, [&] {
+        bool ok = true;
+        lista.clear();
         const Text raya(100, L'-');
         lista.add(Variant(raya));
         lista.add(Variant(L"    Formato: " + nombre_));
@@ -207,11 +176,8 @@ bool ClsFormato::booLstbox_Maestro_For(Collection& maestro, Collection& lista) c
                                               : comoCampo(v).booLstbox_Maestro(maestro, lista, ultimo);
             if (!paso) ok = false;
         }
-    } catch (...) {
-        reportCurrentFailure(L"Listbox Maestro");
-        ok = false;
-    }
-    return ok;
+        return ok;
+    });
 }
 
 Text ClsFormato::strConstruirRegistro(const Collection& datos, Entrada tipo, Generacion& g) const {
@@ -220,7 +186,7 @@ Text ClsFormato::strConstruirRegistro(const Collection& datos, Entrada tipo, Gen
     int32_t i = 0;
     for (const Variant& v : *items_) {
         ++i;
-        try {
+        const bool hecho = step(L"Construir Registro", [&] {
             if (elemento(v).esTabla()) {
                 registro += comoTabla(v).strValorFichero(datos, g);
             } else {
@@ -231,51 +197,44 @@ Text ClsFormato::strConstruirRegistro(const Collection& datos, Entrada tipo, Gen
                     case Entrada::MAO: c.strValorFichero_PorObjetoyPropiedad(datos, g, registro); break;
                 }
             }
-        } catch (...) {
-            reportCurrentFailure(L"Construir Registro");
-            fallo = true;
-        }
+        });
+        if (!hecho) fallo = true;
     }
     return fallo ? Text() : registro;
 }
 
 bool ClsFormato::booValidarCampo(const Collection& datos, Collection& errores, const Text& campo) const {
-    try {
+    return quietGuard(false, [&] {
         const Variant* v = items_->find(campo);
         if (v && !elemento(*v).esTabla()) return comoCampo(*v).booValidarCampo(datos, errores);
         return ClsCampo().booValidarCampo(datos, errores);
-    } catch (...) { return false; }
+    });
 }
 
 bool ClsFormato::booAgregarCampo(const Collection& datos, bool conClave, const Text* posterior, bool* completo) {
-    try {
+    return guard(L"Agregar Campo", false, [&] {
         auto campo = std::make_shared<ClsCampo>();
         bool todo = campo->AsignarPropiedades(datos, conClave);
         if (completo) *completo = todo;
-        if (posterior)
-            items_->Add(Variant(campo), Variant(campo->strNombreCampo()), Variant(*posterior));
-        else
-            items_->add(Variant(campo), campo->strNombreCampo());
+        anexar(campo, posterior);
         return true;
-    } catch (...) {
-        reportCurrentFailure(L"Agregar Campo");
-        return false;
-    }
+    });
+}
+
+void ClsFormato::anexar(const CampoRef& campo, const Text* posterior) {
+    if (posterior)
+        items_->Add(Variant(campo), Variant(campo->strNombreCampo()), Variant(*posterior));
+    else
+        items_->add(Variant(campo), campo->strNombreCampo());
 }
 
 bool ClsFormato::AgregarTabla(const TablaRef& tabla) {
     if (!tabla || tabla->strNombre().empty()) return true;
-    try {
-        items_->add(Variant(tabla), tabla->strNombre());
-        return true;
-    } catch (...) {
-        reportCurrentFailure(L"Agregar Tabla");
-        return false;
-    }
+    return step(L"Agregar Tabla", [&] { items_->add(Variant(tabla), tabla->strNombre()); });
 }
 
 bool ClsFormato::AgregarCampoTabla(const Text& tabla, const Collection& datos, int16_t& restantes, bool* completo) {
-    try {
+    return guard(L"Agregar Tabla_Campo ", false, [&] {
         const Variant& t = items_->at(tabla);
         if (!elemento(t).esTabla()) raise(err::TypeMismatch);
         auto& tab = static_cast<clsTabla&>(objeto(t));
@@ -285,10 +244,7 @@ bool ClsFormato::AgregarCampoTabla(const Text& tabla, const Collection& datos, i
             raise(err::Overflow);
         restantes = static_cast<int16_t>(tab.intCamposEsperados);
         return agregado;
-    } catch (...) {
-        reportCurrentFailure(L"Agregar Tabla_Campo ");
-        return false;
-    }
+    });
 }
 
 void ClsFormato::ObtenerDatosFormato(Collection& datos) const {
@@ -310,7 +266,7 @@ void ClsFormato::ObtenerDatosFormato(Collection& datos) const {
 }
 
 bool ClsFormato::booFicheroFormato(const Text& separador, Collection& lineas) const {
-    try {
+    return guard(L"Fichero Formato", false, [&] {
         lineas.add(Variant(L" "));
         for (const Variant& v : *items_) {
             bool ok = elemento(v).esTabla() ? comoTabla(v).booFicheroFormato(nombre_, separador, lineas)
@@ -318,28 +274,22 @@ bool ClsFormato::booFicheroFormato(const Text& separador, Collection& lineas) co
             if (!ok) return false;
         }
         return true;
-    } catch (...) {
-        reportCurrentFailure(L"Fichero Formato");
-        return false;
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
 // Record verification
 
 bool ClsFormato::booVerificarRegistro(TextView registro, Collection& errores) const {
-    bool ok = true;
-    try {
+    return guard(L"Verificar Registro", false, [&] {
+        bool ok = true;
         for (const Variant& v : *items_) {
             bool paso = elemento(v).esTabla() ? comoTabla(v).booVerificarRegistro(registro, errores)
                                               : comoCampo(v).booVerificarRegistro(registro, 0, errores);
             if (!paso) ok = false;
         }
-    } catch (...) {
-        reportCurrentFailure(L"Verificar Registro");
-        ok = false;
-    }
-    return ok;
+        return ok;
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -347,7 +297,7 @@ bool ClsFormato::booVerificarRegistro(TextView registro, Collection& errores) co
 
 bool ClsFormato::booExiste_Si_No_Tabla(Collection& datos) const {
     if (items_->empty()) return false;
-    try {
+    return step(L"Formato-Tabla", [&] {
         bool hayTabla = false;
         for (const Variant& v : *items_) {
             if (elemento(v).esTabla()) {
@@ -359,16 +309,12 @@ bool ClsFormato::booExiste_Si_No_Tabla(Collection& datos) const {
         datos.add(Variant(entrada), nombre_);
         entrada->add(Variant(nombre_), nombre_);
         entrada->add(Variant(hayTabla ? L"TAB" : L""), L"TAB");
-        return true;
-    } catch (...) {
-        reportCurrentFailure(L"Formato-Tabla");
-        return false;
-    }
+    });
 }
 
 bool ClsFormato::booGridCampos(Collection& lista) const {
-    bool ok = true;
-    try {
+    return guard(L"Grid Campos", false, [&] {
+        bool ok = true;
         for (const Variant& v : *items_) {
             if (elemento(v).esTabla()) {
                 box(L"Esta intentando cargar una Tabla en un Grid Campos", kInfo, L"Carga de Campos");
@@ -377,11 +323,8 @@ bool ClsFormato::booGridCampos(Collection& lista) const {
             }
             comoCampo(v).PropiedadesGrid(lista);
         }
-    } catch (...) {
-        reportCurrentFailure(L"Grid Campos");
-        return false;
-    }
-    return ok;
+        return ok;
+    });
 }
 
 CampoRef ClsFormato::campoDeEdicion(const Collection& datos, const wchar_t* titulo) const {
@@ -390,8 +333,8 @@ CampoRef ClsFormato::campoDeEdicion(const Collection& datos, const wchar_t* titu
     if (!campo->AsignarPropiedades(datos, true)) return nullptr;
     // The field passes over a counter or length that is no number, keeping none or the old one;
     // an edit refuses them, as the loader does, and a type it could not format.
-    const Text con = toUpper(trimBlanks(texto(datos.at(Text(L"CPO_CON")))));
-    const Text lon = trimBlanks(texto(datos.at(Text(L"CPO_LON"))));
+    const Text con = toUpper(trimBlanks(CStr(datos.at(Text(L"CPO_CON")))));
+    const Text lon = trimBlanks(CStr(datos.at(Text(L"CPO_LON"))));
     Text fallo;
     if (!con.empty() && con != L"-" && con != L"TAB" && !ClsCampo::booSoloDigitos(con))
         fallo = L"CPO_CON - Dato No Numérico, Ni Guión";
@@ -409,15 +352,7 @@ CampoRef ClsFormato::campoDeEdicion(const Collection& datos, const wchar_t* titu
 bool ClsFormato::agregarCampoEditado(const Collection& datos, const Text* posterior, const wchar_t* titulo) {
     CampoRef campo = campoDeEdicion(datos, titulo);
     if (!campo) return false;
-    try {
-        if (posterior)
-            items_->Add(Variant(campo), Variant(campo->strNombreCampo()), Variant(*posterior));
-        else
-            items_->add(Variant(campo), campo->strNombreCampo());
-    } catch (...) {
-        reportCurrentFailure(L"Agregar Campo");
-        return false;
-    }
+    if (!step(L"Agregar Campo", [&] { anexar(campo, posterior); })) return false;
     recolocar();
     return true;
 }
@@ -448,10 +383,10 @@ void ClsFormato::AgregarCampoVacio(const Text& posterior) {
 }
 
 bool ClsFormato::booModificarCampo(const Text& campo, const Collection& datos) {
-    try {
+    return guard(L"Modificar Campo", false, [&] {
         const Variant& v = items_->at(campo);
         if (elemento(v).esTabla()) raise(err::TypeMismatch);
-        const Text nuevo = toUpper(trimBlanks(texto(datos.at(Text(L"CPO_NOM")))));
+        const Text nuevo = toUpper(trimBlanks(CStr(datos.at(Text(L"CPO_NOM")))));
         if (nuevo != toUpper(trimBlanks(campo))) {
             // The new field goes just before the old one, which then leaves: it takes its place.
             if (!agregarCampoEditado(datos, &campo, L"Modificar Campo")) return false;
@@ -462,10 +397,7 @@ bool ClsFormato::booModificarCampo(const Text& campo, const Collection& datos) {
         static_cast<ClsCampo&>(objeto(v)).copiarDefinicion(*nuevoCampo);
         recolocar();
         return true;
-    } catch (...) {
-        reportCurrentFailure(L"Modificar Campo");
-        return false;
-    }
+    });
 }
 
 void ClsFormato::recolocar() {
@@ -504,26 +436,20 @@ void ClsFormato::PieInforme(Collection& lista) const {
 
 bool ClsFormato::ObtenerInforme(Collection& lista) const {
     CabeceraInforme(lista);
-    bool ok = true;
-    try {
+    const bool ok = guard(L"Obtener Informe", false, [&] {
         int16_t numero = 0;
         for (const Variant& v : *items_) {
             if (elemento(v).esTabla()) {
                 // A table that fails has numbered what it could: nothing after it can be.
-                if (!comoTabla(v).ObtenerInforme(lista, numero)) {
-                    ok = false;
-                    break;
-                }
+                if (!comoTabla(v).ObtenerInforme(lista, numero)) return false;
                 continue;
             }
             if (numero == std::numeric_limits<int16_t>::max()) raise(err::Overflow);
             ++numero;
             comoCampo(v).ObtenerInforme(0, lista, numero);
         }
-    } catch (...) {
-        reportCurrentFailure(L"Obtener Informe");
-        ok = false;
-    }
+        return true;
+    });
     PieInforme(lista);
     return ok;
 }
@@ -549,67 +475,70 @@ void ClsFormato::describe(Members<ClsFormato>& m) {
                       return f.strExtraerCampo(registro, campo, tabla, fila);
                   })
         .method(L"BooAsignarValor", &F::BooAsignarValor)
-        .function(L"booExiste_Si_No_Tabla", [](F& f, Ref datos) { return f.booExiste_Si_No_Tabla(coleccion(datos)); })
+        .function(L"booExiste_Si_No_Tabla",
+                  [](F& f, Ref datos) { return f.booExiste_Si_No_Tabla(collectionOf(datos)); })
         .get(L"strNombre", static_cast<const Text& (F::*)() const noexcept>(&F::strNombre))
         .method(L"lnglongitud", &F::lnglongitud)
         .method(L"lngLongitudCampo", &F::lngLongitudCampo)
         .method(L"lngContadorCampo", &F::lngContadorCampo)
         .method(L"lngNumFilasTabla", &F::lngNumFilasTabla)
-        .function(L"booGridCampos", [](F& f, Ref lista) { return f.booGridCampos(coleccion(lista)); })
-        .function(
-            L"booLstbox_Maestro_For",
-            [](F& f, Ref maestro, Ref lista) { return f.booLstbox_Maestro_For(coleccion(maestro), coleccion(lista)); })
+        .function(L"booGridCampos", [](F& f, Ref lista) { return f.booGridCampos(collectionOf(lista)); })
+        .function(L"booLstbox_Maestro_For",
+                  [](F& f, Ref maestro, Ref lista) {
+                      return f.booLstbox_Maestro_For(collectionOf(maestro), collectionOf(lista));
+                  })
         .function(L"booCargar_Maestro",
                   [](F& f, const Text& registro, Ref maestro, const Text& tipo) {
                       Maestro t = Maestro::MAO;
                       if (!step(L"Cargar Maestro", [&] { t = maestroDeTexto(tipo); })) return false;
-                      return f.booCargar_Maestro(registro, coleccion(maestro), t);
+                      return f.booCargar_Maestro(registro, collectionOf(maestro), t);
                   })
         .function(L"booObtenerValorCampoTabla",
                   [](F& f, const Text& registro, Ref datos) {
-                      return f.booObtenerValorCampoTabla(registro, coleccion(datos));
+                      return f.booObtenerValorCampoTabla(registro, collectionOf(datos));
                   })
-        .function(
-            L"booFTO_CamposValoresCOL",
-            [](F& f, const Text& registro, Ref datos) { return f.booFTO_CamposValoresCOL(registro, coleccion(datos)); })
+        .function(L"booFTO_CamposValoresCOL",
+                  [](F& f, const Text& registro, Ref datos) {
+                      return f.booFTO_CamposValoresCOL(registro, collectionOf(datos));
+                  })
         .function(L"strConstruirRegistro",
                   [](F& f, Ref datos, const Text& tipo) {
                       Entrada e = Entrada::MAC;
                       if (!step(L"Construir Registro", [&] { e = entradaDeTexto(tipo); })) return Text();
                       Generacion g;
-                      return f.strConstruirRegistro(coleccion(datos), e, g);
+                      return f.strConstruirRegistro(collectionOf(datos), e, g);
                   })
         .function(L"booValidarCampo",
                   [](F& f, Ref datos, Ref errores, const Text& campo) {
-                      return f.booValidarCampo(coleccion(datos), coleccion(errores), campo);
+                      return f.booValidarCampo(collectionOf(datos), collectionOf(errores), campo);
                   })
         .method(L"booAgregar_LngIni_Campos", &F::booAgregar_LngIni_Campos)
         .function(L"AgregarCampoTabla",
                   [](F& f, const Text& tabla, Ref datos, int16_t& restantes) {
-                      f.AgregarCampoTabla(tabla, coleccion(datos), restantes);
+                      f.AgregarCampoTabla(tabla, collectionOf(datos), restantes);
                   })
         .method(L"booBorrarCampo", &F::booBorrarCampo)
         .method(L"AgregarCampoVacio", &F::AgregarCampoVacio)
         .function(L"booAgregarCampo",
                   [](F& f, Ref datos, bool conClave, const Variant& posterior) {
-                      if (posterior.isEmpty()) return f.booAgregarCampo(coleccion(datos), conClave);
+                      if (posterior.isEmpty()) return f.booAgregarCampo(collectionOf(datos), conClave);
                       const Text antes = CStr(posterior);
-                      return f.booAgregarCampo(coleccion(datos), conClave, &antes);
+                      return f.booAgregarCampo(collectionOf(datos), conClave, &antes);
                   },
                   {Variant()})
         .function(L"booModificarCampo",
-                  [](F& f, const Text& campo, Ref datos) { return f.booModificarCampo(campo, coleccion(datos)); })
+                  [](F& f, const Text& campo, Ref datos) { return f.booModificarCampo(campo, collectionOf(datos)); })
         .function(L"AgregarTabla", [](F& f, TablaRef tabla) { f.AgregarTabla(tabla); })
-        .function(L"ObtenerInforme", [](F& f, Ref lista) { f.ObtenerInforme(coleccion(lista)); })
-        .function(L"ObtenerDatosFormato", [](F& f, Ref datos) { f.ObtenerDatosFormato(coleccion(datos)); })
+        .function(L"ObtenerInforme", [](F& f, Ref lista) { f.ObtenerInforme(collectionOf(lista)); })
+        .function(L"ObtenerDatosFormato", [](F& f, Ref datos) { f.ObtenerDatosFormato(collectionOf(datos)); })
         .function(L"booVerificarRegistro",
                   [](F& f, const Text& registro, Ref errores) {
-                      return f.booVerificarRegistro(registro, coleccion(errores));
+                      return f.booVerificarRegistro(registro, collectionOf(errores));
                   })
         .function(L"booIdentificarRegistro",
                   [](F& f, const Text& registro) { return f.booIdentificarRegistro(registro); })
         .function(L"booFicheroFormato", [](F& f, const Text& separador, Ref lineas) {
-            return f.booFicheroFormato(separador, coleccion(lineas));
+            return f.booFicheroFormato(separador, collectionOf(lineas));
         });
 }
 

@@ -99,6 +99,8 @@ private:
     // saying what it cannot take: an item that does not convert, an unlisted type, a length or
     // counter that is not a number.
     CampoRef campoDeEdicion(const Collection& datos, const wchar_t* titulo) const;
+    // Adds a field under its name, at the end or before the item named `posterior`.
+    void anexar(const CampoRef& campo, const Text* posterior);
 
     Text nombre_;
     CollectionRef items_;

@@ -6,6 +6,7 @@
 
 namespace qm::layouts {
 
+// Its box has no title and no icon, only an OK button: not guard's.
 Text strAjustarTexto(int16_t ancho, const Text& texto, bool cortar) {
     try {
         const auto n = static_cast<std::size_t>(ancho < 0 ? 0 : ancho);

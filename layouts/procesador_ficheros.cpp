@@ -14,8 +14,6 @@ namespace {
 
 constexpr int kInfo = ui::mb::Information;
 
-Text texto(const Variant& v) { return v.isText() ? v.text() : CStr(v); }
-
 Text noCargada(const Text& tabla) { return L"La tabla" + tabla + L"no ha sido cargado correctamente"; }
 
 const wchar_t* const kNoPertenece = L"El registro no pertenece a ninguno de los formatos posibles.";
@@ -84,11 +82,7 @@ void clsProcesadorFicheros::describe(Members<clsProcesadorFicheros>& m) {
         .method(L"ObtenerDatosFormato", &P::ObtenerDatosFormato);
 }
 
-clsProcesadorFicheros::clsProcesadorFicheros() {
-    try {
-        formatos_ = Collection::create();
-    } catch (...) { reportCurrentFailure(L"Initialize Procesador"); }
-}
+clsProcesadorFicheros::clsProcesadorFicheros() : formatos_(Collection::create()) {}
 
 // ---------------------------------------------------------------------------------------------
 // The set of layouts
@@ -139,20 +133,16 @@ int32_t clsProcesadorFicheros::lngContadorCampo(const Text& p_strFormato, const 
 bool clsProcesadorFicheros::booAgregarFormato(const Text& p_strFormato) {
     // A name of blanks only would be stored as "", which the definition file cannot carry.
     if (trimBlanks(p_strFormato).empty()) return false;
-    auto f = std::make_shared<ClsFormato>();
-    f->strNombre(p_strFormato);
-    try {
+    return guard(L"Error del Formato", false, [&] {
+        auto f = std::make_shared<ClsFormato>();
+        f->strNombre(p_strFormato);
+        if (formatos_->contains(f->strNombre())) {
+            box(L"Ya hay un formato con el mismo código", kInfo, L"Error del Formato");
+            return false;
+        }
         formatos_->add(Variant(f), f->strNombre());
         return true;
-    } catch (const AutomationError& e) {
-        box(e.number() == err::DuplicateKey ? Text(L"Ya hay un formato con el mismo código")
-                                            : errorDescription(e.number()),
-            kInfo, L"Error del Formato");
-        return false;
-    } catch (...) {
-        reportCurrentFailure(L"Error del Formato");
-        return false;
-    }
+    });
 }
 
 bool clsProcesadorFicheros::booBorrarFormato(const Text& p_strFormato) {
@@ -164,46 +154,43 @@ bool clsProcesadorFicheros::booBorrarFormato(const Text& p_strFormato) {
 }
 
 bool clsProcesadorFicheros::booModificarFormato(const Text& p_strViejo, const Text& p_strNuevo) {
-    try {
+    const bool hecho = step(L"Modificar Formato", [&] {
         const Variant f = formatos_->at(p_strViejo);
         const Text nuevo = toUpper(trimBlanks(p_strNuevo));
         if (nuevo.empty()) raise(err::InvalidCall);
         formatos_->Add(f, Variant(nuevo), Variant(p_strViejo));
         formatos_->Remove(Variant(p_strViejo));
         static_cast<ClsFormato&>(objeto(f)).strNombre(nuevo);
-        return true;
-    } catch (...) {
-        reportCurrentFailure(L"Modificar Formato");
-        box(L"El Formato " + p_strNuevo + L" definido existe", kInfo, L"Error del Formato");
-        return false;
-    }
+    });
+    if (!hecho) box(L"El Formato " + p_strNuevo + L" definido existe", kInfo, L"Error del Formato");
+    return hecho;
 }
 
 void clsProcesadorFicheros::ColeccionFormato(CollectionRef p_Datos) {
     step(L"Formatos", [&] {
-        Collection& d = coleccion(p_Datos);
-        vaciar(d);
+        Collection& d = collectionOf(p_Datos);
+        d.clear();
         for (const Variant& v : *formatos_) d.add(Variant(static_cast<const ClsFormato&>(objeto(v)).strNombre()));
     });
 }
 
 Variant clsProcesadorFicheros::ObtenerDatosFormato(const Text& p_strFormato, CollectionRef p_Datos) {
-    step(L"Obtener Datos Formato", [&] { formatoExistente(p_strFormato).ObtenerDatosFormato(coleccion(p_Datos)); });
+    step(L"Obtener Datos Formato", [&] { formatoExistente(p_strFormato).ObtenerDatosFormato(collectionOf(p_Datos)); });
     return Variant();
 }
 
 bool clsProcesadorFicheros::booValidarCampo(CollectionRef p_Datos, CollectionRef p_Errores, const Text& p_strCampo) {
-    try {
-        const Variant* nombre = coleccion(p_Datos).find(L"FOR_NOM");
+    return quietGuard(false, [&] {
+        const Variant* nombre = collectionOf(p_Datos).find(L"FOR_NOM");
         if (!nombre) return false;
-        const ClsFormato* f = formato(texto(*nombre));
+        const ClsFormato* f = formato(CStr(*nombre));
         if (!f) return false;
-        return f->booValidarCampo(*p_Datos, coleccion(p_Errores), p_strCampo);
-    } catch (...) { return false; }
+        return f->booValidarCampo(*p_Datos, collectionOf(p_Errores), p_strCampo);
+    });
 }
 
 void clsProcesadorFicheros::ListaTiposDeCampo(CollectionRef p_Col) {
-    quietStep([&] { ClsCampo::ObtenerListaTipos(coleccion(p_Col)); });
+    quietStep([&] { ClsCampo::ObtenerListaTipos(collectionOf(p_Col)); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -211,7 +198,7 @@ void clsProcesadorFicheros::ListaTiposDeCampo(CollectionRef p_Col) {
 
 Text clsProcesadorFicheros::strCUR_FIC(Currency p_curValor, int16_t p_intDecimal, const Text& p_strSeparadorDecimales,
                                        bool) {
-    try {
+    return guard(L"strCUR_FIC", Text(), [&]() -> Text {
         if (p_intDecimal < 0) raise(err::InvalidCall);
         const bool negativo = p_curValor.units < 0;
         const uint64_t a =
@@ -239,10 +226,7 @@ Text clsProcesadorFicheros::strCUR_FIC(Currency p_curValor, int16_t p_intDecimal
         bool cero = enteros.find_first_not_of(L'0') == Text::npos && decimales.find_first_not_of(L'0') == Text::npos;
         if (negativo && !cero) t.insert(t.begin(), L'-');
         return t;
-    } catch (...) {
-        reportCurrentFailure(L"strCUR_FIC");
-        return Text();
-    }
+    });
 }
 
 Text clsProcesadorFicheros::strLNG_FIC(int32_t p_lngValor) { return std::to_wstring(p_lngValor); }
@@ -254,14 +238,9 @@ Text clsProcesadorFicheros::strBOO_FIC_X(bool p_booValor) { return p_booValor ? 
 
 bool clsProcesadorFicheros::booFormatos_Cargar(const Text& p_strFichero) {
     ficheroCargado_.clear();
-    vaciar(*formatos_);
+    formatos_->clear();
     std::vector<Text> lineas;
-    try {
-        lineas = sys::readTextLines(p_strFichero);
-    } catch (...) {
-        reportCurrentFailure(L"Carga Formatos");
-        return false;
-    }
+    if (!step(L"Carga Formatos", [&] { lineas = sys::readTextLines(p_strFichero); })) return false;
     if (!cargarLineas(lineas)) return false;
     ficheroCargado_ = p_strFichero;
     return true;
@@ -277,80 +256,59 @@ bool clsProcesadorFicheros::cargarLineas(const std::vector<Text>& lineas) {
     int32_t numero = 0;
     for (const Text& linea : lineas) {
         ++numero;
-        try {
-            if (trimBlanks(linea).empty()) continue;
-            if (!booDescomponerRegistro(linea, items, strSeparador, 14)) {
-                fallo = true;
-                break;
-            }
-            const Text item1 = texto(items->at(1));
-            if (item1.empty()) continue;
+        // Each line says whether the load goes on.
+        const bool seguir = guard(L"Carga Formatos", false, [&] {
+            if (trimBlanks(linea).empty()) return true;
+            if (!booDescomponerRegistro(linea, items, strSeparador, 14)) return false;
+            const Text item1 = CStr(items->at(1));
+            if (item1.empty()) return true;
             if (formatos_->empty() || toUpper(trimBlanks(item1)) != ultimoFormato().strNombre()) {
                 if (!tablaAbierta.empty()) {
                     box(noCargada(tablaAbierta), kInfo, L"Preocesador Ficheros");
                     tablaAbierta.clear();
-                    fallo = true;
-                    break;
+                    return false;
                 }
-                if (!booAgregarFormato(item1)) {
-                    fallo = true;
-                    break;
-                }
+                if (!booAgregarFormato(item1)) return false;
             }
             ClsFormato& f = ultimoFormato();
-            if (toUpper(trimBlanks(texto(items->at(2)))) == L"TAB") {
+            if (toUpper(trimBlanks(CStr(items->at(2)))) == L"TAB") {
                 if (!tablaAbierta.empty()) {
                     box(noCargada(tablaAbierta), kInfo, L"Procesador Ficheros");
-                    fallo = true;
-                    break;
+                    return false;
                 }
                 auto t = std::make_shared<clsTabla>();
-                if (!t->AsignarPropiedades(*items)) {
-                    fallo = true;
-                    break;
-                }
-                const Text filas = texto(items->at(4));
+                if (!t->AsignarPropiedades(*items)) return false;
+                const Text filas = CStr(items->at(4));
                 if (!ClsCampo::booSoloDigitos(filas) || filas.size() > 5 || t->lngFilas() > clsTabla::kMaxFilas) {
                     box(L"El número de filas '" + filas + L"' de la tabla '" + t->strNombre() + L"' no es válido",
                         kInfo, L"Carga Formatos");
-                    fallo = true;
-                    break;
+                    return false;
                 }
                 if (t->strNombre().empty()) {
                     box(L"Falta el nombre de la tabla en la línea " + std::to_wstring(numero), kInfo,
                         L"Carga Formatos");
-                    fallo = true;
-                    break;
+                    return false;
                 }
-                if (!f.AgregarTabla(t)) {
-                    fallo = true;
-                    break;
-                }
+                if (!f.AgregarTabla(t)) return false;
                 tablaAbierta = t->strNombre();
-                continue;
+                return true;
             }
-            const Text longitud = texto(items->at(5));
+            const Text longitud = CStr(items->at(5));
             if (longitud.empty() || !ClsCampo::booSoloDigitos(longitud)) {
                 box(L"CPO_LON - Dato no Numérico", kInfo, L"Carga Formatos");
-                fallo = true;
-                break;
+                return false;
             }
             bool completo = true;
             if (tablaAbierta.empty()) {
-                if (!f.booAgregarCampo(*items, false, nullptr, &completo) || !completo) {
-                    fallo = true;
-                    break;
-                }
+                if (!f.booAgregarCampo(*items, false, nullptr, &completo) || !completo) return false;
             } else {
                 int16_t restantes = 1;
-                if (!f.AgregarCampoTabla(tablaAbierta, *items, restantes, &completo) || !completo) {
-                    fallo = true;
-                    break;
-                }
+                if (!f.AgregarCampoTabla(tablaAbierta, *items, restantes, &completo) || !completo) return false;
                 if (restantes == 0) tablaAbierta.clear();
             }
-        } catch (...) {
-            reportCurrentFailure(L"Carga Formatos");
+            return true;
+        });
+        if (!seguir) {
             fallo = true;
             break;
         }
@@ -395,7 +353,7 @@ bool clsProcesadorFicheros::booFicheroFor_Guardar(const Text& p_strFichero) {
 }
 
 bool clsProcesadorFicheros::booFormatos_Guardar(const Text& p_strFichero) {
-    try {
+    return guard(L"Guardar Formatos", false, [&] {
         // The reader splits at one character and trims blanks around items: any other
         // separator would write a file that does not read back.
         const Text& sep = strSeparador;
@@ -407,25 +365,20 @@ bool clsProcesadorFicheros::booFormatos_Guardar(const Text& p_strFichero) {
         for (const Variant& v : *formatos_)
             if (!static_cast<const ClsFormato&>(objeto(v)).booFicheroFormato(sep, *lineas)) return false;
         return booGenerarFichero(p_strFichero, lineas);
-    } catch (...) {
-        reportCurrentFailure(L"Guardar Formatos");
-        return false;
-    }
+    });
 }
 
 bool clsProcesadorFicheros::booFSP_COL(const Text& p_strRegistro, CollectionRef p_Datos, const Text& p_strSeparador,
                                        int16_t p_intCampos) {
-    bool ok = true;
     Collection* d = nullptr;
-    try {
-        d = &coleccion(p_Datos);
-        vaciar(*d);
-    } catch (...) {
-        reportCurrentFailure(L"FSP_COL");
-        return false;
-    }
+    const bool vaciada = step(L"FSP_COL", [&] {
+        d = &collectionOf(p_Datos);
+        d->clear();
+    });
+    if (!vaciada) return false;
+    // Each part reports its own failure; the items split before one stay.
     Text actual;
-    try {
+    const bool partida = step(L"FSP_COL", [&] {
         for (std::size_t i = 0; i < p_strRegistro.size(); ++i) {
             // Character positions are 16-bit.
             if (i >= static_cast<std::size_t>(std::numeric_limits<int16_t>::max())) raise(err::Overflow);
@@ -441,39 +394,32 @@ bool clsProcesadorFicheros::booFSP_COL(const Text& p_strRegistro, CollectionRef 
                 actual.push_back(c);
             }
         }
-    } catch (...) {
-        reportCurrentFailure(L"FSP_COL");
-        ok = false;
-    }
-    try {
+    });
+    const bool completada = step(L"FSP_COL", [&] {
         if (!actual.empty()) d->add(Variant(trimBlanks(actual)));
         while (p_intCampos > 0 && d->Count() < p_intCampos) d->add(Variant(Text()));
-    } catch (...) {
-        reportCurrentFailure(L"FSP_COL");
-        ok = false;
-    }
-    return ok;
+    });
+    return partida && completada;
 }
 
 bool clsProcesadorFicheros::booDescomponerRegistro(const Text& p_strRegistro, CollectionRef p_Datos,
                                                    const Text& p_strSeparador, int16_t p_intCampos) {
-    try {
-        return booFSP_COL(p_strRegistro, std::move(p_Datos), p_strSeparador, p_intCampos);
-    } catch (...) { return false; }
+    return booFSP_COL(p_strRegistro, std::move(p_Datos), p_strSeparador, p_intCampos);
 }
 
+// Its boxes carry the Abort, Retry and Ignore buttons, so its catch blocks are its own.
 bool clsProcesadorFicheros::booCOL_FTX(const Text& p_strFichero, CollectionRef p_Datos) {
     constexpr int kEstilo = ui::mb::AbortRetryIgnore;
     bool ok = true;
     std::vector<Text> lineas;
     try {
-        const Collection& d = coleccion(p_Datos);
+        const Collection& d = collectionOf(p_Datos);
         lineas.reserve(static_cast<std::size_t>(d.Count()));
         int32_t n = 0;
         for (const Variant& v : d) {
             ++n;
             try {
-                Text t = texto(v);
+                Text t = CStr(v);
                 // A line break inside an item would read back as two lines.
                 if (t.find_first_of(L"\r\n") != Text::npos)
                     raise(err::InvalidCall, L"La línea " + std::to_wstring(n) + L" contiene un salto de línea");
@@ -493,9 +439,7 @@ bool clsProcesadorFicheros::booCOL_FTX(const Text& p_strFichero, CollectionRef p
 }
 
 bool clsProcesadorFicheros::booGenerarFichero(const Text& p_strFichero, CollectionRef p_Datos) {
-    try {
-        return booCOL_FTX(p_strFichero, std::move(p_Datos));
-    } catch (...) { return false; }
+    return booCOL_FTX(p_strFichero, std::move(p_Datos));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -503,27 +447,21 @@ bool clsProcesadorFicheros::booGenerarFichero(const Text& p_strFichero, Collecti
 
 Text clsProcesadorFicheros::strFTO_ExtraerCampo(const Text& p_strRegistro, const Text& p_strNombre,
                                                 const Text& p_strTabla, int16_t p_intNumFila, Text& p_strFormato) {
-    try {
+    return guard(L"FTO_ExtraerCampo", Text(), [&]() -> Text {
         const ClsFormato* f = p_strFormato.empty() ? identificar(p_strRegistro) : &formatoExistente(p_strFormato);
         if (!f) return Text();
         return f->strExtraerCampo(p_strRegistro, p_strNombre, p_strTabla, p_intNumFila);
-    } catch (...) {
-        reportCurrentFailure(L"FTO_ExtraerCampo");
-        return Text();
-    }
+    });
 }
 
 bool clsProcesadorFicheros::booFTO_AsignarValor(Text& p_strRegistro, const Text& p_strValor,
                                                 const Text& p_strNombreCampo, const Text& p_strTabla,
                                                 int16_t p_intNumFila) {
-    try {
+    return guard(L"FTO_AsignarValor", false, [&] {
         const ClsFormato* f = identificar(p_strRegistro);
         if (!f) return false;
         return f->BooAsignarValor(p_strRegistro, p_strValor, p_strNombreCampo, p_strTabla, p_intNumFila);
-    } catch (...) {
-        reportCurrentFailure(L"FTO_AsignarValor");
-        return false;
-    }
+    });
 }
 
 int32_t clsProcesadorFicheros::lngNumFilasTabla(const Text& p_strFormato, const Text& p_strTabla) {
@@ -538,51 +476,42 @@ int32_t clsProcesadorFicheros::lngNumFilasTabla(const Text& p_strFormato, const 
 
 int32_t clsProcesadorFicheros::lngFTO_ExtraerCampo(const Text& p_strRegistro, const Text& p_strNombre,
                                                    const Text& p_strTabla, int16_t p_intNumFila) {
-    try {
+    return guard(L"FTO_ExtraerCampo", int32_t{0}, [&]() -> int32_t {
         Text sinFormato;
         Text t = trimBlanks(strFTO_ExtraerCampo(p_strRegistro, p_strNombre, p_strTabla, p_intNumFila, sinFormato));
         if (t.empty()) return 0;
         return CLng(Variant(t));
-    } catch (...) {
-        reportCurrentFailure(L"FTO_ExtraerCampo");
-        return 0;
-    }
+    });
 }
 
 bool clsProcesadorFicheros::booFTO_ExtraerCampo(const Text& p_strRegistro, const Text& p_strNombre,
                                                 const Text& p_strTabla, int16_t p_intNumFila) {
-    try {
+    return guard(L"FTO_ExtraerCampo", false, [&] {
         Text sinFormato;
         Text t =
             toUpper(trimBlanks(strFTO_ExtraerCampo(p_strRegistro, p_strNombre, p_strTabla, p_intNumFila, sinFormato)));
         return t == L"X" || t == L"S";
-    } catch (...) {
-        reportCurrentFailure(L"FTO_ExtraerCampo");
-        return false;
-    }
+    });
 }
 
 Currency clsProcesadorFicheros::curFTO_ExtraerCampo(const Text& p_strRegistro, const Text& p_strNombre,
                                                     const Text& p_strTabla, int16_t p_intNumFila,
                                                     Currency p_booImporte) {
-    try {
+    return guard(L"FTO_ExtraerCampo", Currency{}, [&]() -> Currency {
         Text sinFormato;
         Text t = trimBlanks(strFTO_ExtraerCampo(p_strRegistro, p_strNombre, p_strTabla, p_intNumFila, sinFormato));
         if (t.empty()) t = L"0";
         Currency c = CCur(Variant(t));
         if (p_booImporte.units != 0 && c.units != 0) c = Currency::fromDouble(c.toDouble() / 100.0);
         return c;
-    } catch (...) {
-        reportCurrentFailure(L"FTO_ExtraerCampo");
-        return Currency{};
-    }
+    });
 }
 
 // The field holds a signed decimal with "." as its point (the text of a DEC3+- field); up to
 // four decimals are kept exactly, a text with more, or that is no such number, is refused.
 Currency clsProcesadorFicheros::curFTO_ExtraerCampoDecimal(const Text& p_strRegistro, const Text& p_strNombre,
                                                            const Text& p_strTabla, int16_t p_intNumFila) {
-    try {
+    return guard(L"FTO_ExtraerCampo", Currency{}, [&]() -> Currency {
         Text sinFormato;
         Text t = trimBlanks(strFTO_ExtraerCampo(p_strRegistro, p_strNombre, p_strTabla, p_intNumFila, sinFormato));
         if (t.empty()) return Currency{};
@@ -602,77 +531,60 @@ Currency clsProcesadorFicheros::curFTO_ExtraerCampoDecimal(const Text& p_strRegi
             unidades += (c - L'0') * escala;
         }
         return Currency::fromUnits(signo == L"-" ? -unidades : unidades);
-    } catch (...) {
-        reportCurrentFailure(L"FTO_ExtraerCampo");
-        return Currency{};
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
 // Taking records apart
 
 bool clsProcesadorFicheros::booFTO_COL(const Text& p_strRegistro, CollectionRef p_Datos) {
-    try {
-        Collection& d = coleccion(p_Datos);
-        vaciar(d);
+    return guard(L"FTO_COL", false, [&] {
+        Collection& d = collectionOf(p_Datos);
+        d.clear();
         const ClsFormato* f = identificar(p_strRegistro);
         if (!f) return false;
         return f->booObtenerValorCampoTabla(p_strRegistro, d);
-    } catch (...) {
-        reportCurrentFailure(L"FTO_COL");
-        return false;
-    }
+    });
 }
 
 bool clsProcesadorFicheros::booDescomponerRegistroDatos(const Text& p_strRegistro, CollectionRef p_Datos) {
-    try {
-        return booFTO_COL(p_strRegistro, std::move(p_Datos));
-    } catch (...) { return false; }
+    return booFTO_COL(p_strRegistro, std::move(p_Datos));
 }
 
 bool clsProcesadorFicheros::booFTO_CamposValoresCOL(const Text& p_strRegistro, CollectionRef p_Datos,
                                                     Text& p_strFormato) {
-    try {
-        Collection& d = coleccion(p_Datos);
+    return guard(L"FTO_Campos ValoresCOL", false, [&] {
+        Collection& d = collectionOf(p_Datos);
         const ClsFormato* f = p_strFormato.empty() ? identificar(p_strRegistro) : &formatoExistente(p_strFormato);
         if (!f) return false;
         return f->booFTO_CamposValoresCOL(p_strRegistro, d);
-    } catch (...) {
-        reportCurrentFailure(L"FTO_Campos ValoresCOL");
-        return false;
-    }
+    });
 }
 
 bool clsProcesadorFicheros::booLstbox_Maestro_For(const Text& p_strFor, CollectionRef p_Maestro,
                                                   CollectionRef p_colList) {
-    try {
+    return guard(L"Listbox_MAO", false, [&] {
         const ClsFormato& f = formatoExistente(p_strFor);
-        return f.booLstbox_Maestro_For(coleccion(p_Maestro), coleccion(p_colList));
-    } catch (...) {
-        reportCurrentFailure(L"Listbox_MAO");
-        return false;
-    }
+        return f.booLstbox_Maestro_For(collectionOf(p_Maestro), collectionOf(p_colList));
+    });
 }
 
 bool clsProcesadorFicheros::booFTO_MAO(const Text& p_strRegistro, CollectionRef p_Datos, Text& p_strFormato) {
     p_strFormato.clear();
-    try {
-        Collection& d = coleccion(p_Datos);
-        vaciar(d);
+    return guard(L"FTO_MAO", false, [&] {
+        Collection& d = collectionOf(p_Datos);
+        d.clear();
         const ClsFormato* f = identificar(p_strRegistro);
         if (!f) return false;
         p_strFormato = f->strNombre();
         return f->booCargar_Maestro(p_strRegistro, d, Maestro::MAO);
-    } catch (...) {
-        reportCurrentFailure(L"FTO_MAO");
-        return false;
-    }
+    });
 }
 
 bool clsProcesadorFicheros::booFTO_MAC(const Text& p_strRegistro, CollectionRef p_Datos, Text& p_strFormato) {
-    try {
-        Collection& d = coleccion(p_Datos);
-        vaciar(d);
+    return guard(L"FTO_MAC", false, [&] {
+        Collection& d = collectionOf(p_Datos);
+        d.clear();
         const ClsFormato* f;
         if (p_strFormato.empty()) {
             f = identificar(p_strRegistro);
@@ -682,23 +594,17 @@ bool clsProcesadorFicheros::booFTO_MAC(const Text& p_strRegistro, CollectionRef 
             f = &formatoExistente(p_strFormato);
         }
         return f->booCargar_Maestro(p_strRegistro, d, Maestro::MAC);
-    } catch (...) {
-        reportCurrentFailure(L"FTO_MAC");
-        return false;
-    }
+    });
 }
 
 bool clsProcesadorFicheros::booFTO_MAP(const Text& p_strRegistro, CollectionRef p_Datos) {
-    try {
-        Collection& d = coleccion(p_Datos);
-        vaciar(d);
+    return guard(L"FTO_MAO", false, [&] {
+        Collection& d = collectionOf(p_Datos);
+        d.clear();
         const ClsFormato* f = identificar(p_strRegistro);
         if (!f) return false;
         return f->booCargar_Maestro(p_strRegistro, d, Maestro::MAP);
-    } catch (...) {
-        reportCurrentFailure(L"FTO_MAO");
-        return false;
-    }
+    });
 }
 
 namespace {
@@ -730,9 +636,9 @@ bool booSecuenciaRegistro(const Text& tipo, wchar_t& estado) {
 }  // namespace
 
 void clsProcesadorFicheros::TratarFicheroDatos(const Text& p_strFichero, CollectionRef p_Contenedor) {
-    try {
-        Collection& contenedor = coleccion(p_Contenedor);
-        vaciar(contenedor);
+    step(L"Tratamiento Datos", [&] {
+        Collection& contenedor = collectionOf(p_Contenedor);
+        contenedor.clear();
         wchar_t estado = L' ';
         const std::vector<Text> lineas = sys::readTextLines(p_strFichero);
         int32_t numero = 0;
@@ -750,14 +656,14 @@ void clsProcesadorFicheros::TratarFicheroDatos(const Text& p_strFichero, Collect
                 return;
             }
             if (col->empty()) continue;
-            const Text tipo = texto(col->at(1));
+            const Text tipo = CStr(col->at(1));
             if (!booSecuenciaRegistro(tipo, estado)) continue;
             contenedor.add(Variant(raya));
             contenedor.add(Variant(L"    Formato: " + tipo));
             contenedor.add(Variant(raya));
             contenedor.add(Variant(col));
         }
-    } catch (...) { reportCurrentFailure(L"Tratamiento Datos"); }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -765,9 +671,9 @@ void clsProcesadorFicheros::TratarFicheroDatos(const Text& p_strFichero, Collect
 
 Text clsProcesadorFicheros::generar(const Text& tipo, const CollectionRef& datos, Entrada entrada,
                                     const wchar_t* titulo) {
-    const Text nombre = toUpper(trimBlanks(tipo));
-    try {
-        const Collection& d = coleccion(datos);
+    return guard(titulo, Text(), [&] {
+        const Text nombre = toUpper(trimBlanks(tipo));
+        const Collection& d = collectionOf(datos);
         if (d.empty()) {
             box(L"Intenta generar un registro del tipo '" + nombre + L"' sin datos.", kInfo, L"Generar Registro");
             return Text();
@@ -784,10 +690,7 @@ Text clsProcesadorFicheros::generar(const Text& tipo, const CollectionRef& datos
         if (!g.correcto) return Text();
         if (static_cast<int64_t>(registro.size()) != f->lnglongitud()) return Text();
         return registro;
-    } catch (...) {
-        reportCurrentFailure(titulo);
-        return Text();
-    }
+    });
 }
 
 Text clsProcesadorFicheros::strMAO_FTO(const Text& p_strTipo, CollectionRef p_Datos) {
@@ -800,9 +703,7 @@ Text clsProcesadorFicheros::strCOL_FTO(const Text& p_strTipo, CollectionRef p_Da
     return generar(p_strTipo, p_Datos, Entrada::COL, L"strCOL_FTO");
 }
 Text clsProcesadorFicheros::strGenerarRegistro(const Text& p_strRegistro, CollectionRef p_Datos) {
-    try {
-        return strMAC_FTO(p_strRegistro, std::move(p_Datos));
-    } catch (...) { return Text(); }
+    return strMAC_FTO(p_strRegistro, std::move(p_Datos));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -811,8 +712,8 @@ Text clsProcesadorFicheros::strGenerarRegistro(const Text& p_strRegistro, Collec
 bool clsProcesadorFicheros::booFTO_Validar_Extendida(const Text& p_strRegistro, CollectionRef p_Errores,
                                                      Text& p_strFormato) {
     p_strFormato.clear();
-    try {
-        Collection& errores = coleccion(p_Errores);
+    return guard(L"FTO_Validar", false, [&] {
+        Collection& errores = collectionOf(p_Errores);
         const ClsFormato* f = identificar(p_strRegistro);
         if (!f) {
             errores.add(Variant(kNoPertenece));
@@ -820,49 +721,33 @@ bool clsProcesadorFicheros::booFTO_Validar_Extendida(const Text& p_strRegistro, 
         }
         p_strFormato = f->strNombre();
         return f->booVerificarRegistro(p_strRegistro, errores);
-    } catch (...) {
-        reportCurrentFailure(L"FTO_Validar");
-        return false;
-    }
+    });
 }
 
 bool clsProcesadorFicheros::booFTO_Validar(const Text& p_strRegistro, CollectionRef p_Errores) {
-    try {
-        Text descartado;
-        return booFTO_Validar_Extendida(p_strRegistro, std::move(p_Errores), descartado);
-    } catch (...) {
-        reportCurrentFailure(L"FTO_Validar");
-        return false;
-    }
+    Text descartado;
+    return booFTO_Validar_Extendida(p_strRegistro, std::move(p_Errores), descartado);
 }
 
 bool clsProcesadorFicheros::booVerificarRegistro(const Text& p_strRegistro, CollectionRef p_Errores) {
-    try {
-        return booFTO_Validar(p_strRegistro, std::move(p_Errores));
-    } catch (...) { return false; }
+    return booFTO_Validar(p_strRegistro, std::move(p_Errores));
 }
 
 bool clsProcesadorFicheros::booVerificarRegistro_Extendida(const Text& p_strRegistro, CollectionRef p_Errores,
                                                            Text& p_strFormato) {
-    try {
-        p_strFormato.clear();
-        return booFTO_Validar_Extendida(p_strRegistro, std::move(p_Errores), p_strFormato);
-    } catch (...) { return false; }
+    return booFTO_Validar_Extendida(p_strRegistro, std::move(p_Errores), p_strFormato);
 }
 
 bool clsProcesadorFicheros::booFTO_VerificarRegistro(const Text& p_strRegistro, CollectionRef p_Errores,
                                                      const Text& p_strFormato) {
-    try {
-        Collection& errores = coleccion(p_Errores);
+    return guard(L"FTO_VerificarRegistro", false, [&] {
+        Collection& errores = collectionOf(p_Errores);
         const ClsFormato* f = nullptr;
         step(L"FTO_VerificarRegistro", [&] { f = &formatoExistente(p_strFormato); });
         const bool ok = f && f->booVerificarRegistro(p_strRegistro, errores);
         if (!ok) errores.add(Variant(kNoPertenece));
         return ok;
-    } catch (...) {
-        reportCurrentFailure(L"FTO_VerificarRegistro");
-        return false;
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -876,32 +761,25 @@ ClsFormato* clsProcesadorFicheros::formatoDeEdicion(const Text& nombre, const wc
 }
 
 bool clsProcesadorFicheros::booFormat_Con_Sin_Tabla(CollectionRef p_Datos) {
-    try {
-        Collection& d = coleccion(p_Datos);
-        vaciar(d);
+    return guard(L"Formatos", false, [&] {
+        Collection& d = collectionOf(p_Datos);
+        d.clear();
         bool ok = true;
         for (const Variant& v : *formatos_)
             if (!static_cast<const ClsFormato&>(objeto(v)).booExiste_Si_No_Tabla(d)) ok = false;
         return ok;
-    } catch (...) {
-        reportCurrentFailure(L"Formatos");
-        return false;
-    }
+    });
 }
 
 bool clsProcesadorFicheros::booGridCampos_Formato(const Text& p_strFormato, CollectionRef p_Lista) {
-    try {
-        return formatoExistente(p_strFormato).booGridCampos(coleccion(p_Lista));
-    } catch (...) {
-        reportCurrentFailure(L"Grid Campos");
-        return false;
-    }
+    return guard(L"Grid Campos", false,
+                 [&] { return formatoExistente(p_strFormato).booGridCampos(collectionOf(p_Lista)); });
 }
 
 void clsProcesadorFicheros::ResumenFormatos(CollectionRef p_Lista) {
     quietStep([&] {
-        Collection& l = coleccion(p_Lista);
-        vaciar(l);
+        Collection& l = collectionOf(p_Lista);
+        l.clear();
         for (const Variant& v : *formatos_) static_cast<const ClsFormato&>(objeto(v)).booGridCampos(l);
     });
 }
@@ -914,24 +792,21 @@ bool clsProcesadorFicheros::booABM_Campo(const Text& p_strFormato, const Text& p
                                          bool p_booBorrar) {
     ClsFormato* f = formatoDeEdicion(p_strFormato, L"ABM Campo");
     if (!f) return false;
-    try {
+    return guard(L"ABM Campo", false, [&] {
         if (p_booBorrar) return f->booBorrarCampo(p_strCampo);
-        const Collection& datos = coleccion(p_Datos);
+        const Collection& datos = collectionOf(p_Datos);
         if (!p_strCampo.empty()) return f->booModificarCampo(p_strCampo, datos);
         return f->agregarCampoEditado(datos, nullptr, L"Agregar Campo");
-    } catch (...) {
-        reportCurrentFailure(L"ABM Campo");
-        return false;
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
 // Layout reports
 
 bool clsProcesadorFicheros::booInformeFormatos(const Text& nombre, Collection& lineas) const {
-    try {
+    return guard(L"Obtener informe", false, [&] {
         const Text buscado = toUpper(trimBlanks(nombre));
-        vaciar(lineas);
+        lineas.clear();
         bool ok = true;
         for (const Variant& v : *formatos_) {
             const auto& f = static_cast<const ClsFormato&>(objeto(v));
@@ -939,14 +814,11 @@ bool clsProcesadorFicheros::booInformeFormatos(const Text& nombre, Collection& l
                 ok = false;
         }
         return ok;
-    } catch (...) {
-        reportCurrentFailure(L"Obtener informe");
-        return false;
-    }
+    });
 }
 
 bool clsProcesadorFicheros::booFormato_A_Impresora(const Text& p_strFormato) {
-    try {
+    return guard(L"Impresión de Formatos", false, [&] {
         if (!p_strFormato.empty()) {
             auto lineas = Collection::create();
             if (!booInformeFormatos(p_strFormato, *lineas)) return false;
@@ -959,51 +831,38 @@ bool clsProcesadorFicheros::booFormato_A_Impresora(const Text& p_strFormato) {
         for (const Text& n : nombres)
             if (!booFormato_A_Impresora(n)) ok = false;
         return ok;
-    } catch (...) {
-        reportCurrentFailure(L"Impresión de Formatos");
-        return false;
-    }
+    });
 }
 
 bool clsProcesadorFicheros::booFormato_A_Fichero(const Text& p_strFormato, const Text& p_strFichero) {
-    try {
+    return guard(L"Fichero de Formatos", false, [&] {
         auto lineas = Collection::create();
         if (!booInformeFormatos(p_strFormato, *lineas)) return false;
         return booGenerarFichero(p_strFichero, lineas);
-    } catch (...) {
-        reportCurrentFailure(L"Fichero de Formatos");
-        return false;
-    }
+    });
 }
 
 bool clsProcesadorFicheros::booGenerarImpreso(CollectionRef p_Datos, bool p_booFinalizarImpreso) {
-    try {
-        return booCOL_IMP(std::move(p_Datos), p_booFinalizarImpreso);
-    } catch (...) { return false; }
+    return booCOL_IMP(std::move(p_Datos), p_booFinalizarImpreso);
 }
 
 bool clsProcesadorFicheros::booCOL_IMP(CollectionRef p_Datos, bool p_booFinalizarImpreso) {
-    bool ok = true;
-    try {
-        const Collection& d = coleccion(p_Datos);
+    return guard(L"COL_IMP", false, [&] {
+        const Collection& d = collectionOf(p_Datos);
         // Without a printer no line can print: one box, not one per line.
         ui::Printer& impresora = ui::currentPrinter();
+        bool ok = true;
         for (const Variant& v : d) {
-            try {
+            const bool impresa = step(L"COL_IMP", [&] {
                 impresora.setFontName(L"Courier New");
                 impresora.setFontSize(8);
-                impresora.Print(texto(v));
-            } catch (...) {
-                reportCurrentFailure(L"COL_IMP");
-                ok = false;
-            }
+                impresora.Print(CStr(v));
+            });
+            if (!impresa) ok = false;
         }
         if (p_booFinalizarImpreso) impresora.EndDoc();
-    } catch (...) {
-        reportCurrentFailure(L"COL_IMP");
-        ok = false;
-    }
-    return ok;
+        return ok;
+    });
 }
 
 }  // namespace qm::layouts

@@ -11,7 +11,6 @@ namespace qm::layouts {
 
 namespace {
 constexpr int kInfo = ui::mb::Information;
-Text texto(const Variant& v) { return v.isText() ? v.text() : CStr(v); }
 int16_t fila16(int32_t r) {
     if (r > std::numeric_limits<int16_t>::max()) raise(err::Overflow);
     return static_cast<int16_t>(r);
@@ -32,11 +31,11 @@ bool clsTabla::AsignarPropiedades(const Collection& datos) {
     };
     filas_ = 0;
     paso([&] {
-        Text f = texto(datos.at(4));
+        Text f = CStr(datos.at(4));
         if (IsNumeric(Variant(f))) filas_ = CLng(Variant(f));
     });
-    paso([&] { strNombre(texto(datos.at(3))); });
-    paso([&] { intCamposEsperados = roundToLong(Val(texto(datos.at(5)))); });
+    paso([&] { strNombre(CStr(datos.at(3))); });
+    paso([&] { intCamposEsperados = roundToLong(Val(CStr(datos.at(5)))); });
     return completo;
 }
 
@@ -56,21 +55,17 @@ bool clsTabla::AgregarCampo(const Collection& datos, bool porClave, bool* comple
 }
 
 int32_t clsTabla::lngLongitudCampo(const Text& campo) const {
-    try {
-        const Variant& v = campos_->at(campo);
-        return static_cast<const ClsCampo&>(objeto(v)).intLongCampo();
-    } catch (...) {
-        reportCurrentFailure(L"Longitud Campo");
-        return 0;
-    }
+    return guard(L"Longitud Campo", int32_t{0},
+                 [&]() -> int32_t { return static_cast<const ClsCampo&>(objeto(campos_->at(campo))).intLongCampo(); });
 }
 
 bool clsTabla::booAgregar_LngIni_Campos(int32_t& inicial) {
-    try {
-        if (campos_->empty()) {
-            // A table without fields takes no room; the layout goes on after it.
-            raise(err::SubscriptOutOfRange);
-        }
+    if (campos_->empty()) {
+        // A table without fields takes no room: the layout goes on after it, once this is said.
+        box(errorDescription(err::SubscriptOutOfRange), kInfo, L"Longitud Inicial Campo");
+        return true;
+    }
+    return guard(L"Longitud Inicial Campo", false, [&] {
         const int32_t longitudFila = lngLongitudFila();
         for (const Variant& v : *campos_) {
             auto& c = static_cast<ClsCampo&>(objeto(v));
@@ -81,48 +76,36 @@ bool clsTabla::booAgregar_LngIni_Campos(int32_t& inicial) {
         if (fin > std::numeric_limits<int32_t>::max() || fin < 1) raise(err::Overflow);
         inicial = static_cast<int32_t>(fin);
         return true;
-    } catch (const AutomationError& e) {
-        reportCurrentFailure(L"Longitud Inicial Campo");
-        return e.number() == err::SubscriptOutOfRange;
-    } catch (...) {
-        reportCurrentFailure(L"Longitud Inicial Campo");
-        return false;
-    }
+    });
 }
 
 bool clsTabla::booObtenerValorCampo(TextView registro, Collection& datos) const {
-    bool ok = true;
-    try {
+    return guard(L"Valor Campo", false, [&] {
+        bool ok = true;
         for (int32_t r = 1; r <= filas_; ++r) {
             auto fila = Collection::create();
             for (const Variant& v : *campos_)
                 if (!static_cast<const ClsCampo&>(objeto(v)).booLlenarColeccion(registro, fila16(r), *fila)) ok = false;
             if (!fila->empty()) datos.add(Variant(fila));
         }
-    } catch (...) {
-        reportCurrentFailure(L"Valor Campo");
-        ok = false;
-    }
-    return ok;
+        return ok;
+    });
 }
 
 bool clsTabla::booFTO_CamposValoresCOL(TextView registro, Collection& datos) const {
-    bool ok = true;
-    try {
+    return guard(L"FTO CampoValoresCOL", false, [&] {
+        bool ok = true;
         for (int32_t r = 1; r <= filas_; ++r)
             for (const Variant& v : *campos_)
                 if (!static_cast<const ClsCampo&>(objeto(v)).booFTO_CamposValoresCOL(registro, fila16(r), datos))
                     ok = false;
-    } catch (...) {
-        reportCurrentFailure(L"FTO CampoValoresCOL");
-        ok = false;
-    }
-    return ok;
+        return ok;
+    });
 }
 
 bool clsTabla::booCargar_Maestro(TextView registro, Collection& maestro) const {
-    bool ok = true;
-    try {
+    return guard(L"Carga Maestro", false, [&] {
+        bool ok = true;
         for (int32_t r = 1; r <= filas_; ++r) {
             auto fila = Collection::create();
             for (const Variant& v : *campos_) {
@@ -134,16 +117,13 @@ bool clsTabla::booCargar_Maestro(TextView registro, Collection& maestro) const {
             }
             if (!fila->empty()) maestro.add(Variant(fila));
         }
-    } catch (...) {
-        reportCurrentFailure(L"Carga Maestro");
-        ok = false;
-    }
-    return ok;
+        return ok;
+    });
 }
 
 bool clsTabla::booLstbox_Maestro(Collection& maestro, Collection& lista, Text& ultimoObjeto) const {
-    bool ok = true;
-    try {
+    return guard(L"Listbox_Maestro", false, [&] {
+        bool ok = true;
         for (int32_t r = 1; r <= filas_; ++r) {
             for (const Variant& v : *campos_) {
                 if (!static_cast<const ClsCampo&>(objeto(v)).booLstbox_Maestro(maestro, lista, ultimoObjeto)) {
@@ -152,49 +132,41 @@ bool clsTabla::booLstbox_Maestro(Collection& maestro, Collection& lista, Text& u
                 }
             }
         }
-    } catch (...) {
-        reportCurrentFailure(L"Listbox_Maestro");
-        ok = false;
-    }
-    return ok;
+        return ok;
+    });
 }
 
 Text clsTabla::strValorFichero(const Collection& datos, Generacion& g) const {
     CollectionRef filas;
-    try {
-        filas = asCollection(datos.at(nombre_));
-    } catch (...) {
-        reportCurrentFailure(L"Fichero Datos");
+    if (!step(L"Fichero Datos", [&] { filas = asCollection(datos.at(nombre_)); })) {
         box(L"No se encuentra la Tabla '" + nombre_ + L"' en el objeto '" + nombre_ + L"'.", kInfo, L"Valor Fichero");
         return Text();
     }
+    // The rows built before a failure stay in the record.
     Text r;
-    try {
+    step(L"Fichero Datos", [&] {
         static const CollectionRef kVacia = Collection::create();
         for (int32_t i = 1; i <= filas_; ++i) {
             CollectionRef fila = i <= filas->Count() ? asCollection(filas->at(i)) : kVacia;
             for (const Variant& v : *campos_)
                 static_cast<const ClsCampo&>(objeto(v)).strValorFichero_PorNombre(*fila, g, r);
         }
-    } catch (...) { reportCurrentFailure(L"Fichero Datos"); }
+    });
     return r;
 }
 
 bool clsTabla::booVerificarRegistro(TextView registro, Collection& errores) const {
-    bool ok = true;
-    try {
+    return guard(L"Verificar Registro", false, [&] {
+        bool ok = true;
         for (int32_t r = 1; r <= filas_; ++r)
             for (const Variant& v : *campos_)
                 if (!static_cast<const ClsCampo&>(objeto(v)).booVerificarRegistro(registro, r, errores)) ok = false;
-    } catch (...) {
-        reportCurrentFailure(L"Verificar Registro");
-        ok = false;
-    }
-    return ok;
+        return ok;
+    });
 }
 
 bool clsTabla::ObtenerInforme(Collection& lista, int16_t& numero) const {
-    try {
+    return guard(L"Obtener Informe", false, [&] {
         for (int32_t r = 1; r <= filas_; ++r) {
             for (const Variant& v : *campos_) {
                 if (numero == std::numeric_limits<int16_t>::max()) raise(err::Overflow);
@@ -203,10 +175,7 @@ bool clsTabla::ObtenerInforme(Collection& lista, int16_t& numero) const {
             }
         }
         return true;
-    } catch (...) {
-        reportCurrentFailure(L"Obtener Informe");
-        return false;
-    }
+    });
 }
 
 void clsTabla::ObtenerDatosTabla(Collection& lista, int16_t& contador, const Text& formato) const {
@@ -249,17 +218,14 @@ Text clsTabla::strCadenaFormato(const Text& formato, const Text& separador) cons
 }
 
 bool clsTabla::booFicheroFormato(const Text& formato, const Text& separador, Collection& lineas) const {
-    try {
+    return guard(L"Fichero Formato", false, [&] {
         Text linea = strCadenaFormato(formato, separador);
         if (linea.empty()) return false;
         lineas.add(Variant(std::move(linea)));
         for (const Variant& v : *campos_)
             if (!static_cast<const ClsCampo&>(objeto(v)).booFicheroFormato(formato, separador, lineas)) return false;
         return true;
-    } catch (...) {
-        reportCurrentFailure(L"Fichero Formato");
-        return false;
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -285,43 +251,44 @@ void clsTabla::describe(Members<clsTabla>& m) {
                       return static_cast<int32_t>(l);
                   })
         .method(L"lngLongitudCampo", &T::lngLongitudCampo)
-        .function(L"AsignarPropiedades", [](T& t, Ref datos) { return t.AsignarPropiedades(coleccion(datos)); })
+        .function(L"AsignarPropiedades", [](T& t, Ref datos) { return t.AsignarPropiedades(collectionOf(datos)); })
         .function(L"AgregarCampo",
-                  [](T& t, Ref datos, bool porClave) { return t.AgregarCampo(coleccion(datos), porClave); })
+                  [](T& t, Ref datos, bool porClave) { return t.AgregarCampo(collectionOf(datos), porClave); })
         .method(L"booAgregar_LngIni_Campos", &T::booAgregar_LngIni_Campos)
         .function(
             L"booObtenerValorCampo",
-            [](T& t, const Text& registro, Ref datos) { return t.booObtenerValorCampo(registro, coleccion(datos)); })
-        .function(
-            L"booFTO_CamposValoresCOL",
-            [](T& t, const Text& registro, Ref datos) { return t.booFTO_CamposValoresCOL(registro, coleccion(datos)); })
+            [](T& t, const Text& registro, Ref datos) { return t.booObtenerValorCampo(registro, collectionOf(datos)); })
+        .function(L"booFTO_CamposValoresCOL",
+                  [](T& t, const Text& registro, Ref datos) {
+                      return t.booFTO_CamposValoresCOL(registro, collectionOf(datos));
+                  })
         .function(L"booCargar_Maestro",
                   [](T& t, const Text& registro, Ref maestro, const Text& tipo) {
                       // Only an MAO holds tables.
                       if (tipo != L"MAO") return true;
-                      return t.booCargar_Maestro(registro, coleccion(maestro));
+                      return t.booCargar_Maestro(registro, collectionOf(maestro));
                   })
         .function(L"booLstbox_Maestro",
                   [](T& t, Ref maestro, Ref lista, Text& ultimo) {
-                      return t.booLstbox_Maestro(coleccion(maestro), coleccion(lista), ultimo);
+                      return t.booLstbox_Maestro(collectionOf(maestro), collectionOf(lista), ultimo);
                   })
         .function(L"strValorFichero",
                   [](T& t, Ref datos, const Text&) {
                       Generacion g;
-                      return t.strValorFichero(coleccion(datos), g);
+                      return t.strValorFichero(collectionOf(datos), g);
                   })
         .function(L"booVerificarRegistro",
                   [](T& t, const Text& registro, int16_t, Ref errores) {
-                      return t.booVerificarRegistro(registro, coleccion(errores));
+                      return t.booVerificarRegistro(registro, collectionOf(errores));
                   })
         .function(L"ObtenerInforme",
-                  [](T& t, Ref lista, int16_t& numero) { t.ObtenerInforme(coleccion(lista), numero); })
+                  [](T& t, Ref lista, int16_t& numero) { t.ObtenerInforme(collectionOf(lista), numero); })
         .function(L"ObtenerDatosTabla",
                   [](T& t, Ref lista, int16_t& contador, const Text& formato) {
-                      t.ObtenerDatosTabla(coleccion(lista), contador, formato);
+                      t.ObtenerDatosTabla(collectionOf(lista), contador, formato);
                   })
         .function(L"booFicheroFormato", [](T& t, const Text& formato, const Text& separador, Ref lineas) {
-            return t.booFicheroFormato(formato, separador, coleccion(lineas));
+            return t.booFicheroFormato(formato, separador, collectionOf(lineas));
         });
 }
 
