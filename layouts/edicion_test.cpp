@@ -67,11 +67,11 @@ protected:
     // both take apart into the same values.
     void guardarYComparar(const wchar_t* esperado) {
         const Text fichero = dir.file(L"guardado.txt");
-        ASSERT_TRUE(p.booFicheroFor_Guardar(fichero)) << cajas();
+        ASSERT_TRUE(p.booFicheroFor_Guardar(fichero)) << desk->lastBox().prompt;
 
         EXPECT_EQ(prueba::leerBytes(fichero), prueba::leerBytes(kEsperados + esperado)) << esperado;
         clsProcesadorFicheros q;
-        ASSERT_TRUE(q.booFormatos_Cargar(fichero)) << cajas();
+        ASSERT_TRUE(q.booFormatos_Cargar(fichero)) << desk->lastBox().prompt;
         EXPECT_EQ(definiciones(q), definiciones(p)) << esperado;
         auto datos = valores();
         for (int16_t i = 1; i <= p.colFormatos().Count(); ++i) {
@@ -87,7 +87,7 @@ protected:
             auto errores = Collection::create();
             EXPECT_TRUE(p.booFTO_VerificarRegistro(registro, errores, nombre)) << lineas(*errores);
         }
-        EXPECT_TRUE(desk->boxes().empty()) << cajas();
+        EXPECT_EQ(desk->boxTexts(), std::vector<Text>{});
     }
 };
 
@@ -100,9 +100,10 @@ TEST_F(Edicion, APlaceholderTakesAFieldInItsPlace) {
     EXPECT_EQ(CStr(grid->at(4)), L"-\t\t \t0\t\t \t\t \t\t\t");
     // While the placeholder stands, the layouts do not save.
     EXPECT_FALSE(p.booFicheroFor_Guardar(dir.file(L"no.txt")));
-    EXPECT_EQ(cajas(),
-              L"Carga de Campos: Esta intentando cargar una Tabla en un Grid Campos\n"
-              L"Campo: CPO_NOM - Falta Dato Obligatorio\n");
+    EXPECT_EQ(desk->boxTitles(), (std::vector<Text>{L"Carga de Campos", L"Campo"}));
+    EXPECT_EQ(desk->boxTexts(),
+              (std::vector<Text>{L"Esta intentando cargar una Tabla en un Grid Campos",
+                                 L"CPO_NOM - Falta Dato Obligatorio"}));
     desk->clear();
     EXPECT_TRUE(p.booABM_Campo(L"DEC", L"CPO_KKK", definicion(L"importe", L"NUM", L"7", L"17"), false));
     guardarYComparar(L"hueco.txt");
@@ -137,58 +138,78 @@ TEST_F(Edicion, ARefusedEditChangesNothing) {
     struct Caso {
         const wchar_t* que;
         std::function<bool()> editar;
-        const wchar_t* cajas;
+        std::vector<Text> titulos, textos;  // of the boxes shown
     };
     const Caso casos[] = {
         {L"rename onto another field",
          [&] { return p.booABM_Campo(L"DEC", L"TIPO_IVA", definicion(L"cuota", L"DEC3+-", L"9"), false); },
-         L"Agregar Campo: Esta clave ya está asociada a un elemento de esta colección\n"},
-        {L"no such field", [&] { return p.booABM_Campo(L"DEC", L"NADA", definicion(L"NADA", L"TXT", L"1"), false); },
-         L"Modificar Campo: Argumento o llamada a procedimiento no válida\n"},
+         {L"Agregar Campo"},
+         {L"Esta clave ya está asociada a un elemento de esta colección"}},
+        {L"no such field",
+         [&] { return p.booABM_Campo(L"DEC", L"NADA", definicion(L"NADA", L"TXT", L"1"), false); },
+         {L"Modificar Campo"},
+         {L"Argumento o llamada a procedimiento no válida"}},
         {L"a table is no field",
          [&] { return p.booABM_Campo(L"DEC", L"LINEAS", definicion(L"LINEAS", L"TXT", L"1"), false); },
-         L"Modificar Campo: No coinciden los tipos\n"},
+         {L"Modificar Campo"},
+         {L"No coinciden los tipos"}},
         {L"unlisted type in place",
          [&] { return p.booABM_Campo(L"DEC", L"BASE", definicion(L"BASE", L"RARO", L"5"), false); },
-         L"Modificar Campo: CPO_TIP - No se encuentra el tipo del campo 'RARO'\n"},
+         {L"Modificar Campo"},
+         {L"CPO_TIP - No se encuentra el tipo del campo 'RARO'"}},
         {L"length not a number, renamed",
          [&] { return p.booABM_Campo(L"DEC", L"BASE", definicion(L"OTRA", L"NUM ", L"5x"), false); },
-         L"Modificar Campo: CPO_LON - Dato no Numérico\n"},
-        {L"unlisted type added", [&] { return p.booABM_Campo(L"FIR", L"", definicion(L"X", L"", L"2"), false); },
-         L"Agregar Campo: CPO_TIP - No se encuentra el tipo del campo ''\n"},
+         {L"Modificar Campo"},
+         {L"CPO_LON - Dato no Numérico"}},
+        {L"unlisted type added",
+         [&] { return p.booABM_Campo(L"FIR", L"", definicion(L"X", L"", L"2"), false); },
+         {L"Agregar Campo"},
+         {L"CPO_TIP - No se encuentra el tipo del campo ''"}},
         {L"counter not a number",
          [&] { return p.booABM_Campo(L"FIR", L"", definicion(L"X", L"TXT", L"2", L"x1"), false); },
-         L"Agregar Campo: CPO_CON - Dato No Numérico, Ni Guión\n"},
+         {L"Agregar Campo"},
+         {L"CPO_CON - Dato No Numérico, Ni Guión"}},
         {L"length beyond 16 bits",
          [&] { return p.booABM_Campo(L"FIR", L"TOTAL", definicion(L"TOTAL", L"NUM", L"40000"), false); },
-         L"Asignar Propiedades: Desbordamiento\n"},
-        {L"an item missing", [&] { return p.booABM_Campo(L"DEC", L"BASE", sinVisor, false); },
-         L"Asignar Propiedades: Argumento o llamada a procedimiento no válida\n"},
-        {L"remove a name not there", [&] { return p.booABM_Campo(L"DEC", L" BASE", nullptr, true); },
-         L"Error del Campo: No existe '  BASE' en la Colección de Formato\n"},
-        {L"remove the placeholder never inserted", [&] { return p.booABM_Campo(L"DEC", L"", nullptr, true); },
-         L"Error del Campo: No existe ' ' en la Colección de Formato\n"},
-        {L"layout not loaded", [&] { return p.booABM_Campo(L"NADA", L"", definicion(L"X", L"TXT", L"1"), false); },
-         L"ABM Campo: Argumento o llamada a procedimiento no válida\n<>: No se encuentra el formato 'NADA'\n"},
+         {L"Asignar Propiedades"},
+         {L"Desbordamiento"}},
+        {L"an item missing",
+         [&] { return p.booABM_Campo(L"DEC", L"BASE", sinVisor, false); },
+         {L"Asignar Propiedades"},
+         {L"Argumento o llamada a procedimiento no válida"}},
+        {L"remove a name not there",
+         [&] { return p.booABM_Campo(L"DEC", L" BASE", nullptr, true); },
+         {L"Error del Campo"},
+         {L"No existe '  BASE' en la Colección de Formato"}},
+        {L"remove the placeholder never inserted",
+         [&] { return p.booABM_Campo(L"DEC", L"", nullptr, true); },
+         {L"Error del Campo"},
+         {L"No existe ' ' en la Colección de Formato"}},
+        {L"layout not loaded",
+         [&] { return p.booABM_Campo(L"NADA", L"", definicion(L"X", L"TXT", L"1"), false); },
+         {L"ABM Campo", L"<none>"},
+         {L"Argumento o llamada a procedimiento no válida", L"No se encuentra el formato 'NADA'"}},
         {L"placeholder before a name not there",
          [&] {
              p.InsertarCampoVacio(L"DEC", L"NADA");
              return false;
          },
-         L"Agregar Vacío: No puede insertar dos Campos vacíos a la vez\n"},
+         {L"Agregar Vacío"},
+         {L"No puede insertar dos Campos vacíos a la vez"}},
         {L"placeholder into a layout not loaded",
          [&] {
              p.InsertarCampoVacio(L"NADA", L"TIPO");
              return false;
          },
-         L"Insertar Campo Vacio: Argumento o llamada a procedimiento no válida\n"
-         L"<>: No se encuentra el formato 'NADA'\n"},
+         {L"Insertar Campo Vacio", L"<none>"},
+         {L"Argumento o llamada a procedimiento no válida", L"No se encuentra el formato 'NADA'"}},
     };
     const Text antes = definiciones(p);
     for (const Caso& c : casos) {
         desk->clear();
         EXPECT_FALSE(c.editar()) << c.que;
-        EXPECT_EQ(cajas(), c.cajas) << c.que;
+        EXPECT_EQ(desk->boxTitles(), c.titulos) << c.que;
+        EXPECT_EQ(desk->boxTexts(), c.textos) << c.que;
         EXPECT_EQ(definiciones(p), antes) << c.que;
     }
     // The plain not-found box has no icon and only its OK button.
@@ -198,13 +219,15 @@ TEST_F(Edicion, ARefusedEditChangesNothing) {
     EXPECT_EQ(p.formato(L"DEC")->intCamposVacios, 1);
     desk->clear();
     EXPECT_FALSE(p.booABM_Campo(L"DEC", L"", nullptr, true));
-    EXPECT_EQ(cajas(), L"Error del Campo: No existe ' CPO_KKK' en la Colección de Formato\n");
+    EXPECT_EQ(desk->boxTitles(), (std::vector<Text>{L"Error del Campo"}));
+    EXPECT_EQ(desk->boxTexts(), (std::vector<Text>{L"No existe ' CPO_KKK' en la Colección de Formato"}));
 }
 
 TEST_F(Edicion, OnePlaceholderAtATime) {
     p.InsertarCampoVacio(L"INI", L"NIF");
     p.InsertarCampoVacio(L"INI", L"AÑO");
-    EXPECT_EQ(cajas(), L"Agregar Vacío: No puede insertar dos Campos vacíos a la vez\n");
+    EXPECT_EQ(desk->boxTitles(), (std::vector<Text>{L"Agregar Vacío"}));
+    EXPECT_EQ(desk->boxTexts(), (std::vector<Text>{L"No puede insertar dos Campos vacíos a la vez"}));
     EXPECT_EQ(p.formato(L"INI")->intCamposVacios, 2);
     auto grid = Collection::create();
     EXPECT_TRUE(p.booGridCampos_Formato(L"INI", grid));
@@ -229,9 +252,10 @@ TEST_F(Edicion, GridRowsHoldElevenColumns) {
               L"20\tTOTAL\tNUM\t5\t\t \tNúmero de declaraciones\t \tRESUMEN\tTOTAL\t\n"
               L"21\tCONTROL\tNNE+\t4\t\t \tControl\t \tRESUMEN\tCONTROL\t\n"
               L"22\tDIFERENCIA\tNUM+-\t5\t\t \tDiferencia\t \tRESUMEN\tDIFERENCIA\t\n");
-    EXPECT_TRUE(desk->boxes().empty()) << cajas();
+    EXPECT_EQ(desk->boxTexts(), std::vector<Text>{});
     EXPECT_FALSE(p.booGridCampos_Formato(L"NADA", grid));
-    EXPECT_EQ(cajas(), L"Grid Campos: Argumento o llamada a procedimiento no válida\n");
+    EXPECT_EQ(desk->boxTitles(), (std::vector<Text>{L"Grid Campos"}));
+    EXPECT_EQ(desk->boxTexts(), (std::vector<Text>{L"Argumento o llamada a procedimiento no válida"}));
 
     // The summary starts from an empty list and holds every layout's rows, the table said once.
     desk->clear();
@@ -239,7 +263,8 @@ TEST_F(Edicion, GridRowsHoldElevenColumns) {
     EXPECT_EQ(grid->Count(), 4 + 8 + 4);
     EXPECT_EQ(CStr(grid->at(5)), L"-\tTIPO\tTXT\t3\tDEC\tS\tTipo de registro\tS\t\t\t");
     EXPECT_EQ(CStr(grid->at(12)), L"16\tMARCA\tTXT\t1\t\t \tMarca de cierre\t \tDETALLE\tMARCA\t");
-    EXPECT_EQ(cajas(), L"Carga de Campos: Esta intentando cargar una Tabla en un Grid Campos\n");
+    EXPECT_EQ(desk->boxTitles(), (std::vector<Text>{L"Carga de Campos"}));
+    EXPECT_EQ(desk->boxTexts(), (std::vector<Text>{L"Esta intentando cargar una Tabla en un Grid Campos"}));
 }
 
 TEST_F(Edicion, HasTableMarks) {
@@ -255,7 +280,8 @@ TEST_F(Edicion, HasTableMarks) {
     ASSERT_TRUE(p.booAgregarFormato(L"VACIO"));
     EXPECT_FALSE(p.booFormat_Con_Sin_Tabla(marcas));
     EXPECT_EQ(unir(*marcas), L"(INI|)|(DEC|TAB)|(FIR|)|(TAB)");
-    EXPECT_EQ(cajas(), L"Formato-Tabla: Esta clave ya está asociada a un elemento de esta colección\n");
+    EXPECT_EQ(desk->boxTitles(), (std::vector<Text>{L"Formato-Tabla"}));
+    EXPECT_EQ(desk->boxTexts(), (std::vector<Text>{L"Esta clave ya está asociada a un elemento de esta colección"}));
 }
 
 }  // namespace

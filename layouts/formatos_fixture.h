@@ -58,20 +58,13 @@ class ConFormatos : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(p.booFormatos_Cargar(kFormatos));
-        ASSERT_TRUE(desk->boxes().empty()) << desk->boxes()[0].prompt;
+        ASSERT_EQ(desk->boxTexts(), std::vector<Text>{});
         const std::vector<Text> l = sys::readTextLines(kDatos);
         ASSERT_EQ(l.size(), 5u);
         ini = l[0];
         dec = l[1];
         fir = l[4];
     }
-    // Every box shown so far, one a line: title (<> when left out) and text.
-    Text cajas() {
-        Text r;
-        for (const auto& b : desk->boxes()) r += (b.title ? *b.title : L"<>") + L": " + b.prompt + L"\n";
-        return r;
-    }
-
     testing::ScopedDesktop desk;
     testing::ScratchDir dir;
     clsProcesadorFicheros p;

@@ -22,7 +22,7 @@ protected:
     // The lines of a report written to a file.
     std::vector<Text> enFichero(const Text& formato) {
         const Text f = dir.file(L"informe.txt");
-        EXPECT_TRUE(p.booFormato_A_Fichero(formato, f)) << cajas();
+        EXPECT_TRUE(p.booFormato_A_Fichero(formato, f)) << desk->lastBox().prompt;
         return sys::readTextLines(f);
     }
     static Text textos(const ui::PrintedDocument& d) {
@@ -69,7 +69,7 @@ TEST_F(Informe, FieldLinesHoldTheirColumns) {
                   L"    Formato: R2  tiene longitud de Registro 44",
               }));
     EXPECT_TRUE(enFichero(L"NADA").empty());
-    EXPECT_TRUE(desk->boxes().empty()) << cajas();
+    EXPECT_EQ(desk->boxTexts(), std::vector<Text>{});
 }
 
 // The text form of every layout: Windows-1252, CR LF, as the fixture holds it.
@@ -77,7 +77,7 @@ TEST_F(Informe, TheTextFormOfEveryLayout) {
     const Text f = dir.file(L"todos.txt");
     ASSERT_TRUE(p.booFormato_A_Fichero(L"", f));
     EXPECT_EQ(prueba::leerBytes(f), prueba::leerBytes(QM47_TESTDATA_DIR L"/informe.txt"));
-    EXPECT_TRUE(desk->boxes().empty()) << cajas();
+    EXPECT_EQ(desk->boxTexts(), std::vector<Text>{});
 }
 
 TEST_F(Informe, EachLayoutPrintsAsADocumentOfItsOwn) {
@@ -100,7 +100,7 @@ TEST_F(Informe, EachLayoutPrintsAsADocumentOfItsOwn) {
     impresos->clear();
     EXPECT_TRUE(p.booFormato_A_Impresora(L"NADA"));
     EXPECT_TRUE(impresos->documents().empty());
-    EXPECT_TRUE(desk->boxes().empty()) << cajas();
+    EXPECT_EQ(desk->boxTexts(), std::vector<Text>{});
 }
 
 TEST_F(Informe, AReportLongerThanAPageGoesOnOnTheNext) {
@@ -141,7 +141,7 @@ TEST_F(Informe, ADocumentStaysOpenUntilACallEndsIt) {
     ASSERT_EQ(impresos->documents().size(), 1u);
     EXPECT_EQ(impresos->documents()[0].pages[0].lines.size(), 1u + 3u + 4u + 2u);
     EXPECT_FALSE(impresora->documentOpen());
-    EXPECT_TRUE(desk->boxes().empty()) << cajas();
+    EXPECT_EQ(desk->boxTexts(), std::vector<Text>{});
 
     // A line that is no text is reported; the others print.
     impresos->clear();
@@ -150,7 +150,8 @@ TEST_F(Informe, ADocumentStaysOpenUntilACallEndsIt) {
     l->add(Variant(L"b"));
     EXPECT_FALSE(p.booCOL_IMP(l, true));
     EXPECT_EQ(textos(impresos->documents().at(0)), L"a\nb\n");
-    EXPECT_EQ(cajas(), L"COL_IMP: No coinciden los tipos\n");
+    EXPECT_EQ(desk->boxTitles(), (std::vector<Text>{L"COL_IMP"}));
+    EXPECT_EQ(desk->boxTexts(), (std::vector<Text>{L"No coinciden los tipos"}));
 }
 
 }  // namespace

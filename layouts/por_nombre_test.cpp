@@ -90,7 +90,7 @@ TEST(PorNombre, AHostVerifiesEditsAndReportsByMemberName) {
     EXPECT_EQ(callMethod(o, L"booGenerarImpreso", {Variant(prueba::textos({L"b"})), Variant(true)}), Variant(true));
     EXPECT_EQ(callMethod(o, L"booFormato_A_Impresora", {Variant(L"")}), Variant(true));
     EXPECT_EQ(impresos->documents().size(), 4u);
-    EXPECT_TRUE(desk->boxes().empty()) << desk->boxes()[0].prompt;
+    EXPECT_EQ(desk->boxTexts(), std::vector<Text>{});
 }
 
 // A layout, its table and its fields built and used through their own members by name.

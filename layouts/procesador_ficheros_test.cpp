@@ -4,44 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 
-#include "common/testing.h"
-#include "platform/automation/convert.h"
+#include "layouts/formatos_fixture.h"
 #include "platform/automation/registry.h"
-#include "platform/system/codepage.h"
-#include "platform/system/files.h"
 
 namespace qm::layouts {
 namespace {
 
-const Text kFormatos = QM47_TESTDATA_DIR L"/formatos.txt";
-const Text kDatos = QM47_TESTDATA_DIR L"/datos.txt";
-
-std::string leerBytes(const Text& path) {
-    std::ifstream in(sys::nativePath(path), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void escribir(const Text& path, const std::string& utf8Lineas) {
-    sys::writeFileAtomically(path, codepage::toCp1252(codepage::fromUtf8(utf8Lineas)));
-}
-
-Text texto(const Variant& v) { return CStr(v); }
-
-// The texts of a collection of texts, joined by "|".
-Text unir(const Collection& c) {
-    Text r;
-    for (const Variant& v : c) {
-        if (!r.empty()) r += L"|";
-        r += v.isObject() ? L"(" + unir(*asCollection(v)) + L")" : texto(v);
-    }
-    return r;
-}
+using prueba::escribir;
+using prueba::kDatos;
+using prueba::kFormatos;
+using prueba::leerBytes;
+using prueba::unir;
 
 CollectionRef mac(std::initializer_list<std::pair<int, const wchar_t*>> valores) {
     auto c = Collection::create();
@@ -49,29 +24,7 @@ CollectionRef mac(std::initializer_list<std::pair<int, const wchar_t*>> valores)
     return c;
 }
 
-class Procesador : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(p.booFormatos_Cargar(kFormatos));
-        ASSERT_TRUE(desk->boxes().empty()) << desk->boxes()[0].prompt;
-        lineas = sys::readTextLines(kDatos);
-        ASSERT_EQ(lineas.size(), 5u);
-        ini = lineas[0];
-        dec = lineas[1];
-        fir = lineas[4];
-    }
-    Text prompts() {
-        Text r;
-        for (const auto& b : desk->boxes()) r += (b.title ? *b.title : L"<>") + L": " + b.prompt + L"\n";
-        return r;
-    }
-
-    testing::ScopedDesktop desk;
-    testing::ScratchDir dir;
-    clsProcesadorFicheros p;
-    std::vector<Text> lineas;
-    Text ini, dec, fir;
-};
+class Procesador : public prueba::ConFormatos {};
 
 // --- Loading, positions, saving ------------------------------------------------------------
 
@@ -112,11 +65,12 @@ TEST_F(Procesador, LoadsThreeLayoutsWithPositionsAndLengths) {
     EXPECT_EQ(p.lngContadorCampo(L"DEC", L"LINEAS"), 0);
     EXPECT_EQ(p.lngNumFilasTabla(L"", L"LINEAS"), 0);
     EXPECT_EQ(p.lngNumFilasTabla(L"DEC", L""), 0);
-    EXPECT_EQ(prompts(),
-              L"Longitud Campo: Argumento o llamada a procedimiento no válida\n"
-              L"Contador Campo: No coinciden los tipos\n"
-              L"Número Filas Tabla: Nombre de Formato vácio\n"
-              L"Número de Filas Tabla: Nombre de Tabla vácio\n");
+    EXPECT_EQ(
+        desk->boxTitles(),
+        (std::vector<Text>{L"Longitud Campo", L"Contador Campo", L"Número Filas Tabla", L"Número de Filas Tabla"}));
+    EXPECT_EQ(desk->boxTexts(),
+              (std::vector<Text>{L"Argumento o llamada a procedimiento no válida", L"No coinciden los tipos",
+                                 L"Nombre de Formato vácio", L"Nombre de Tabla vácio"}));
 }
 
 TEST_F(Procesador, PositionsLieEndToEndAcrossTableRows) {
@@ -126,7 +80,7 @@ TEST_F(Procesador, PositionsLieEndToEndAcrossTableRows) {
     auto filas = Collection::create();
     p.ObtenerDatosFormato(L"A", filas);
     Text starts;
-    for (const Variant& v : *filas) starts += texto(asCollection(v)->at(3)) + L" ";
+    for (const Variant& v : *filas) starts += CStr(asCollection(v)->at(3)) + L" ";
     EXPECT_EQ(starts, L"1 5 7 10 12 15 17 20 ");
     EXPECT_EQ(p.formato(L"A")->lnglongitud(), 20);
 }
@@ -155,7 +109,7 @@ TEST_F(Procesador, SavesAndReloadsTheSameLayouts) {
     // Saving to the loaded path writes the file there.
     ASSERT_TRUE(q.booFicheroFor_GuardarCambios());
     EXPECT_EQ(leerBytes(copia), bytes);
-    EXPECT_TRUE(desk->boxes().empty()) << prompts();
+    EXPECT_EQ(desk->boxTexts(), std::vector<Text>{});
 }
 
 TEST_F(Procesador, SavingRefusesWhatWouldNotReadBackAndLeavesTheFile) {
@@ -165,26 +119,32 @@ TEST_F(Procesador, SavingRefusesWhatWouldNotReadBackAndLeavesTheFile) {
     struct Caso {
         const char* fichero;
         const wchar_t* separador;
-        const wchar_t* cajas;
+        std::vector<Text> titulos, textos;  // of the boxes shown
     };
     const Caso casos[] = {
-        {"A|-|C1|TXT|0\n", L"|", L"Campo: CPO_LON - La longitud de un campo no puede ser 0\n"},
-        {"A|-|C1|TXT|3|||con / barra\n", L"/", L"Campo: El campo 'C1' del formato 'A' contiene el separador '/'\n"},
-        {"A|-|C1|TXT|3\n", L"-", L"Campo: El campo 'C1' del formato 'A' contiene el separador '-'\n"},
-        {"A|TAB|T-1|1|1\nA|5|C1|TXT|3\n", L"-",
-         L"Fichero Formato: La tabla 'T-1' del formato 'A' contiene el separador '-'\n"},
-        {"A|-|C1|TXT|3\n", L"||", L"Guardar Formatos: El separador '||' no permite guardar los formatos\n"},
-        {"A|-|C1|TXT|3\n", L" ", L"Guardar Formatos: El separador ' ' no permite guardar los formatos\n"},
+        {"A|-|C1|TXT|0\n", L"|", {L"Campo"}, {L"CPO_LON - La longitud de un campo no puede ser 0"}},
+        {"A|-|C1|TXT|3|||con / barra\n",
+         L"/",
+         {L"Campo"},
+         {L"El campo 'C1' del formato 'A' contiene el separador '/'"}},
+        {"A|-|C1|TXT|3\n", L"-", {L"Campo"}, {L"El campo 'C1' del formato 'A' contiene el separador '-'"}},
+        {"A|TAB|T-1|1|1\nA|5|C1|TXT|3\n",
+         L"-",
+         {L"Fichero Formato"},
+         {L"La tabla 'T-1' del formato 'A' contiene el separador '-'"}},
+        {"A|-|C1|TXT|3\n", L"||", {L"Guardar Formatos"}, {L"El separador '||' no permite guardar los formatos"}},
+        {"A|-|C1|TXT|3\n", L" ", {L"Guardar Formatos"}, {L"El separador ' ' no permite guardar los formatos"}},
     };
     const Text f = dir.file(L"caso.txt");
     for (const Caso& c : casos) {
         p.strSeparador = L"|";
         escribir(f, c.fichero);
-        ASSERT_TRUE(p.booFormatos_Cargar(f)) << prompts();
+        ASSERT_TRUE(p.booFormatos_Cargar(f)) << desk->lastBox().prompt;
         desk->clear();
         p.strSeparador = c.separador;
         EXPECT_FALSE(p.booFormatos_Guardar(destino)) << c.fichero;
-        EXPECT_EQ(prompts(), c.cajas);
+        EXPECT_EQ(desk->boxTitles(), c.titulos);
+        EXPECT_EQ(desk->boxTexts(), c.textos);
         EXPECT_EQ(leerBytes(destino), original);
     }
 
@@ -198,41 +158,61 @@ TEST_F(Procesador, SavingRefusesWhatWouldNotReadBackAndLeavesTheFile) {
     ASSERT_TRUE(q.booFormatos_Cargar(destino));
     EXPECT_EQ(q.lngContadorCampo(L"A", L"C1"), 123456);
     EXPECT_EQ(q.lngNumFilasTabla(L"A", L"T"), 1234);
-    EXPECT_TRUE(desk->boxes().empty()) << prompts();
+    EXPECT_EQ(desk->boxTexts(), std::vector<Text>{});
 }
 
 struct CasoCarga {
     const char* nombre;
     const char* fichero;
-    const wchar_t* cajas;  // "title: prompt" lines
+    std::vector<Text> titulos, textos;  // of the boxes shown
 };
 
 TEST_F(Procesador, EachLoaderFailureFailsTheLoadWithItsBox) {
     const CasoCarga casos[] = {
-        {"layouts split by another", "A|-|C|TXT|1\nB|-|C|TXT|1\nA|-|D|TXT|1\n",
-         L"Error del Formato: Ya hay un formato con el mismo código\n"},
-        {"table short at a new layout", "A|TAB|T|2|3\nA|-|T1|TXT|1\nA|-|T2|TXT|1\nB|-|C|TXT|1\n",
-         L"Preocesador Ficheros: La tablaTno ha sido cargado correctamente\n"},
-        {"table short at the end", "A|TAB|T|2|3\nA|-|T1|TXT|1\n",
-         L"Procesador Ficheros: La tablaTno ha sido cargado correctamente\n"},
-        {"table line inside an open table", "A|TAB|T|2|2\nA|-|T1|TXT|1\nA|TAB|U|1|1\nA|-|U1|TXT|1\n",
-         L"Procesador Ficheros: La tablaTno ha sido cargado correctamente\n"},
-        {"repeated field in a table", "A|TAB|T|2|2\nA|-|T1|TXT|1\nA|-|t1|TXT|1\n",
-         L"Agregar Campo: Esta clave ya está asociada a un elemento de esta colección\n"},
-        {"repeated field in a layout", "A|-|C|TXT|1\nA|-|c|NUM|2\n",
-         L"Agregar Campo: Esta clave ya está asociada a un elemento de esta colección\n"},
-        {"repeated table name", "A|TAB|T|1|1\nA|-|T1|TXT|1\nA|TAB|T|1|1\nA|-|T2|TXT|1\n",
-         L"Agregar Tabla: Esta clave ya está asociada a un elemento de esta colección\n"},
-        {"length not a number", "A|-|C|TXT|x3\n", L"Carga Formatos: CPO_LON - Dato no Numérico\n"},
-        {"length missing", "A|-|C|TXT\n", L"Carga Formatos: CPO_LON - Dato no Numérico\n"},
-        {"length beyond 16 bits", "A|-|C|TXT|99999\n", L"Asignar Propiedades: Desbordamiento\n"},
-        {"table expecting no fields", "A|TAB|T|2|0\nA|-|C|TXT|1\n",
-         L"Norvela: La tabla 'T' ya tiene los campos que necesita.\n"},
-        {"rows not a number", "A|TAB|T|dos|1\nA|-|C|TXT|1\n",
-         L"Carga Formatos: El número de filas 'dos' de la tabla 'T' no es válido\n"},
-        {"table without a name", "A|TAB||2|1\nA|-|C|TXT|1\n",
-         L"Carga Formatos: Falta el nombre de la tabla en la línea 1\n"},
-        {"missing file", nullptr, L"Carga Formatos: No se ha encontrado el archivo\n"},
+        {"layouts split by another",
+         "A|-|C|TXT|1\nB|-|C|TXT|1\nA|-|D|TXT|1\n",
+         {L"Error del Formato"},
+         {L"Ya hay un formato con el mismo código"}},
+        {"table short at a new layout",
+         "A|TAB|T|2|3\nA|-|T1|TXT|1\nA|-|T2|TXT|1\nB|-|C|TXT|1\n",
+         {L"Preocesador Ficheros"},
+         {L"La tablaTno ha sido cargado correctamente"}},
+        {"table short at the end",
+         "A|TAB|T|2|3\nA|-|T1|TXT|1\n",
+         {L"Procesador Ficheros"},
+         {L"La tablaTno ha sido cargado correctamente"}},
+        {"table line inside an open table",
+         "A|TAB|T|2|2\nA|-|T1|TXT|1\nA|TAB|U|1|1\nA|-|U1|TXT|1\n",
+         {L"Procesador Ficheros"},
+         {L"La tablaTno ha sido cargado correctamente"}},
+        {"repeated field in a table",
+         "A|TAB|T|2|2\nA|-|T1|TXT|1\nA|-|t1|TXT|1\n",
+         {L"Agregar Campo"},
+         {L"Esta clave ya está asociada a un elemento de esta colección"}},
+        {"repeated field in a layout",
+         "A|-|C|TXT|1\nA|-|c|NUM|2\n",
+         {L"Agregar Campo"},
+         {L"Esta clave ya está asociada a un elemento de esta colección"}},
+        {"repeated table name",
+         "A|TAB|T|1|1\nA|-|T1|TXT|1\nA|TAB|T|1|1\nA|-|T2|TXT|1\n",
+         {L"Agregar Tabla"},
+         {L"Esta clave ya está asociada a un elemento de esta colección"}},
+        {"length not a number", "A|-|C|TXT|x3\n", {L"Carga Formatos"}, {L"CPO_LON - Dato no Numérico"}},
+        {"length missing", "A|-|C|TXT\n", {L"Carga Formatos"}, {L"CPO_LON - Dato no Numérico"}},
+        {"length beyond 16 bits", "A|-|C|TXT|99999\n", {L"Asignar Propiedades"}, {L"Desbordamiento"}},
+        {"table expecting no fields",
+         "A|TAB|T|2|0\nA|-|C|TXT|1\n",
+         {L"Norvela"},
+         {L"La tabla 'T' ya tiene los campos que necesita."}},
+        {"rows not a number",
+         "A|TAB|T|dos|1\nA|-|C|TXT|1\n",
+         {L"Carga Formatos"},
+         {L"El número de filas 'dos' de la tabla 'T' no es válido"}},
+        {"table without a name",
+         "A|TAB||2|1\nA|-|C|TXT|1\n",
+         {L"Carga Formatos"},
+         {L"Falta el nombre de la tabla en la línea 1"}},
+        {"missing file", nullptr, {L"Carga Formatos"}, {L"No se ha encontrado el archivo"}},
     };
     for (const CasoCarga& c : casos) {
         desk->clear();
@@ -242,21 +222,23 @@ TEST_F(Procesador, EachLoaderFailureFailsTheLoadWithItsBox) {
         else
             std::remove(sys::nativePath(f).c_str());
         EXPECT_FALSE(p.booFormatos_Cargar(f)) << c.nombre;
-        EXPECT_EQ(prompts(), c.cajas) << c.nombre;
+        EXPECT_EQ(desk->boxTitles(), c.titulos) << c.nombre;
+        EXPECT_EQ(desk->boxTexts(), c.textos) << c.nombre;
         EXPECT_EQ(p.strFicheroCargado(), L"") << c.nombre;
     }
     desk->clear();
     EXPECT_FALSE(p.booFicheroFor_GuardarCambios());
     EXPECT_FALSE(p.booTratarFicheroFor(L""));
-    EXPECT_EQ(prompts(),
-              L"Guardar Cambios: No se pueden guardar los cambios si no se ha cargado previamente el formato\n"
-              L"Guardar Cambios: No se pueden abrir el fichero ' ' nombre Vacío\n");
+    EXPECT_EQ(desk->boxTitles(), (std::vector<Text>{L"Guardar Cambios", L"Guardar Cambios"}));
+    EXPECT_EQ(desk->boxTexts(),
+              (std::vector<Text>{L"No se pueden guardar los cambios si no se ha cargado previamente el formato",
+                                 L"No se pueden abrir el fichero ' ' nombre Vacío"}));
 }
 
 TEST_F(Procesador, LoaderAcceptsBlankAndSkippedLinesAndSpareTableLines) {
     const Text f = dir.file(L"ok.txt");
     escribir(f, "   \n|x|y\nA|-|C|TXT|1|\nA|TAB|T|2|2\nA|-|T1|TXT|1\nA|-|T2|TXT|1\nA|-|D|TXT|1\r\n");
-    ASSERT_TRUE(p.booFormatos_Cargar(f)) << prompts();
+    ASSERT_TRUE(p.booFormatos_Cargar(f)) << desk->lastBox().prompt;
     EXPECT_EQ(p.formato(L"A")->colCamposFormato().Count(), 3);
     EXPECT_EQ(p.formato(L"A")->lnglongitud(), 1 + 4 + 1);
 }
@@ -309,7 +291,7 @@ TEST_F(Procesador, ReadsAndWritesNamedFields) {
     EXPECT_EQ(p.curFTO_ExtraerCampo(dec, L"CUOTA", L"", 0, Currency{}), Currency::fromWhole(252));
     EXPECT_EQ(p.curFTO_ExtraerCampoDecimal(dec, L"TIPO_IVA", L"", 0), Currency::fromWhole(21));
     EXPECT_EQ(p.curFTO_ExtraerCampoDecimal(dec, L"AJUSTE", L"", 0), Currency::fromWhole(-50));
-    EXPECT_TRUE(desk->boxes().empty()) << prompts();
+    EXPECT_EQ(desk->boxTexts(), std::vector<Text>{});
 
     Text r = dec;
     EXPECT_TRUE(p.booFTO_AsignarValor(r, L"-7.25", L"AJUSTE", L"", 0));
@@ -332,13 +314,15 @@ TEST_F(Procesador, ReadsAndWritesNamedFields) {
     EXPECT_EQ(p.strFTO_ExtraerCampo(dec, L"LINEAS", L"", 0, sin), L"");
     EXPECT_EQ(p.lngFTO_ExtraerCampo(dec, L"CONCEPTO", L"LINEAS", 1), 0);
     EXPECT_EQ(p.strFTO_ExtraerCampo(dec, L"", L"", 0, sin), L"");
-    EXPECT_EQ(prompts(),
-              L"Posición Inicial: Debe especificar el número de la fila del campo que desea recuperar.\n"
-              L"Posición Inicial: Debe especificar el número de la fila del campo que desea recuperar.\n"
-              L"Asignar Valor: Argumento o llamada a procedimiento no válida\n"
-              L"Identificar Campo: El Nombre del Campo LINEAS no existe en el Formato DEC\n"
-              L"FTO_ExtraerCampo: No coinciden los tipos\n"
-              L"Extraer Campo: Nombre de Campo vacío\n");
+    EXPECT_EQ(desk->boxTitles(),
+              (std::vector<Text>{L"Posición Inicial", L"Posición Inicial", L"Asignar Valor", L"Identificar Campo",
+                                 L"FTO_ExtraerCampo", L"Extraer Campo"}));
+    EXPECT_EQ(desk->boxTexts(),
+              (std::vector<Text>{L"Debe especificar el número de la fila del campo que desea recuperar.",
+                                 L"Debe especificar el número de la fila del campo que desea recuperar.",
+                                 L"Argumento o llamada a procedimiento no válida",
+                                 L"El Nombre del Campo LINEAS no existe en el Formato DEC", L"No coinciden los tipos",
+                                 L"Nombre de Campo vacío"}));
 }
 
 // --- Generation -----------------------------------------------------------------------------
@@ -363,11 +347,12 @@ TEST_F(Procesador, GeneratesTheRecordFromMAC) {
     EXPECT_EQ(p.strGenerarRegistro(L"DEC", macDec()), dec);
     EXPECT_EQ(p.strMAC_FTO(L"INI", mac({{1, L"2026"}, {2, L"12345678Z"}, {3, L"Muñoz Ibáñez, María"}})),
               L"INI202612345678ZMuñoz Ibáñez, María ");
-    EXPECT_TRUE(desk->boxes().empty()) << prompts();
+    EXPECT_EQ(desk->boxTexts(), std::vector<Text>{});
 
     // A non-mandatory value missing takes its default after one message.
     EXPECT_EQ(p.strMAC_FTO(L"INI", mac({{1, L"2026"}, {2, L"12345678Z"}})), L"INI202612345678Z" + Text(20, L' '));
-    EXPECT_EQ(prompts(), L"Valor Fichero: No se encuentra el contador '3' en el objeto 'DECLARACION'.\n");
+    EXPECT_EQ(desk->boxTitles(), (std::vector<Text>{L"Valor Fichero"}));
+    EXPECT_EQ(desk->boxTexts(), (std::vector<Text>{L"No se encuentra el contador '3' en el objeto 'DECLARACION'."}));
 }
 
 TEST_F(Procesador, GenerationGivesNothingForBadValuesOrMissingData) {
@@ -375,7 +360,7 @@ TEST_F(Procesador, GenerationGivesNothingForBadValuesOrMissingData) {
         const wchar_t* nombre;
         const wchar_t* tipo;
         CollectionRef datos;
-        const wchar_t* cajas;
+        std::vector<Text> titulos, textos;  // of the boxes shown
     };
     auto sinFilas = macDec();
     sinFilas->Remove(Variant(L"LINEAS"));
@@ -383,27 +368,45 @@ TEST_F(Procesador, GenerationGivesNothingForBadValuesOrMissingData) {
     rechazado->Remove(Variant(L"K_13"));
     rechazado->Add(Variant(L"-2.52"), Variant(L"K_13"));
     const Caso casos[] = {
-        {L"mandatory value missing", L"INI", mac({{1, L"2026"}, {3, L"Ana"}}),
-         L"Carga Maestro: El campo NIFes obligatorio. No tiene valor\n"
-         L"Valor Fichero: No se encuentra el contador '2' en el objeto 'DECLARACION'.\n"},
-        {L"mandatory value empty", L"INI", mac({{1, L"2026"}, {2, L""}}),
-         L"Carga Maestro: El campo NIFes obligatorio. No tiene valor\n"
-         L"Valor Fichero: No se encuentra el contador '3' en el objeto 'DECLARACION'.\n"},
-        {L"rejected value", L"DEC", rechazado,
-         L"Formatear Valor Fichero: Intenta asignar un valor incorrecto '-2.52' en el campo 'CUOTA'\n"},
-        {L"table rows missing", L"DEC", sinFilas,
-         L"Fichero Datos: Argumento o llamada a procedimiento no válida\n"
-         L"Valor Fichero: No se encuentra la Tabla 'LINEAS' en el objeto 'LINEAS'.\n"},
-        {L"no data", L"dec", Collection::create(),
-         L"Generar Registro: Intenta generar un registro del tipo 'DEC' sin datos.\n"},
-        {L"layout not loaded", L"NADA", mac({{1, L"1"}}),
-         L"MAC_FTO: Argumento o llamada a procedimiento no válida\nGenerar registro: No se encuentra el formato "
-         L"'NADA'.\n"},
+        {L"mandatory value missing",
+         L"INI",
+         mac({{1, L"2026"}, {3, L"Ana"}}),
+         {L"Carga Maestro", L"Valor Fichero"},
+         {L"El campo NIFes obligatorio. No tiene valor",
+          L"No se encuentra el contador '2' en el objeto 'DECLARACION'."}},
+        {L"mandatory value empty",
+         L"INI",
+         mac({{1, L"2026"}, {2, L""}}),
+         {L"Carga Maestro", L"Valor Fichero"},
+         {L"El campo NIFes obligatorio. No tiene valor",
+          L"No se encuentra el contador '3' en el objeto 'DECLARACION'."}},
+        {L"rejected value",
+         L"DEC",
+         rechazado,
+         {L"Formatear Valor Fichero"},
+         {L"Intenta asignar un valor incorrecto '-2.52' en el campo 'CUOTA'"}},
+        {L"table rows missing",
+         L"DEC",
+         sinFilas,
+         {L"Fichero Datos", L"Valor Fichero"},
+         {L"Argumento o llamada a procedimiento no válida",
+          L"No se encuentra la Tabla 'LINEAS' en el objeto 'LINEAS'."}},
+        {L"no data",
+         L"dec",
+         Collection::create(),
+         {L"Generar Registro"},
+         {L"Intenta generar un registro del tipo 'DEC' sin datos."}},
+        {L"layout not loaded",
+         L"NADA",
+         mac({{1, L"1"}}),
+         {L"MAC_FTO", L"Generar registro"},
+         {L"Argumento o llamada a procedimiento no válida", L"No se encuentra el formato 'NADA'."}},
     };
     for (const Caso& c : casos) {
         desk->clear();
         EXPECT_EQ(p.strMAC_FTO(c.tipo, c.datos), L"") << c.nombre;
-        EXPECT_EQ(prompts(), c.cajas) << c.nombre;
+        EXPECT_EQ(desk->boxTitles(), c.titulos) << c.nombre;
+        EXPECT_EQ(desk->boxTexts(), c.textos) << c.nombre;
     }
 }
 
@@ -420,7 +423,7 @@ TEST_F(Procesador, GeneratesFromMAOAndCOL) {
     mao->add(Variant(detalle), L"DETALLE");
     mao->add(macDec()->at(Text(L"LINEAS")), L"LINEAS");
     EXPECT_EQ(p.strMAO_FTO(L"DEC", mao), dec);
-    EXPECT_TRUE(desk->boxes().empty()) << prompts();
+    EXPECT_EQ(desk->boxTexts(), std::vector<Text>{});
 
     // COL: by item position, the table's rows as one item at its place.
     auto col = Collection::create();
@@ -428,10 +431,10 @@ TEST_F(Procesador, GeneratesFromMAOAndCOL) {
     col->add(macDec()->at(Text(L"LINEAS")), L"LINEAS");
     col->add(Variant(L"X"));
     EXPECT_EQ(p.strCOL_FTO(L"DEC", col), dec);
-    EXPECT_TRUE(desk->boxes().empty()) << prompts();
+    EXPECT_EQ(desk->boxTexts(), std::vector<Text>{});
     col->Remove(Variant(9));
     EXPECT_EQ(p.strCOL_FTO(L"DEC", col), dec.substr(0, 66) + L" ");  // a missing position takes its default
-    EXPECT_TRUE(desk->boxes().empty()) << prompts();
+    EXPECT_EQ(desk->boxTexts(), std::vector<Text>{});
 }
 
 // --- Taking records apart ---------------------------------------------------------------------
@@ -474,7 +477,7 @@ TEST_F(Procesador, TakesRecordsApartInEveryShape) {
     EXPECT_EQ(unir(*asCollection(cv->at(2))), L"AÑO|2026");
     EXPECT_EQ(unir(*asCollection(cv->at(15))), L"CANTIDAD2|010");
     EXPECT_EQ(asCollection(cv->at(15))->keyAt(1), L"CAMPO");
-    EXPECT_TRUE(desk->boxes().empty()) << prompts();
+    EXPECT_EQ(desk->boxTexts(), std::vector<Text>{});
 }
 
 TEST_F(Procesador, AnEmptyMandatoryFieldKeepsItsPlaceAndFails) {
@@ -488,11 +491,13 @@ TEST_F(Procesador, AnEmptyMandatoryFieldKeepsItsPlaceAndFails) {
     Text nombre = L"INI";
     EXPECT_FALSE(p.booFTO_CamposValoresCOL(L"INI", cv, nombre));
     EXPECT_EQ(cv->Count(), 2);  // TIPO and NOMBRE
-    EXPECT_EQ(prompts(),
-              L"Carga Maestro: El campo AÑOes obligatorio. No tiene valor\n"
-              L"Carga Maestro: El campo NIFes obligatorio. No tiene valor\n"
-              L"Carga Maestro Campos Valores: El campo AÑOes obligatorio. No tiene valor\n"
-              L"Carga Maestro Campos Valores: El campo NIFes obligatorio. No tiene valor\n");
+    EXPECT_EQ(desk->boxTitles(),
+              (std::vector<Text>{L"Carga Maestro", L"Carga Maestro", L"Carga Maestro Campos Valores",
+                                 L"Carga Maestro Campos Valores"}));
+    EXPECT_EQ(desk->boxTexts(),
+              (std::vector<Text>{
+                  L"El campo AÑOes obligatorio. No tiene valor", L"El campo NIFes obligatorio. No tiene valor",
+                  L"El campo AÑOes obligatorio. No tiene valor", L"El campo NIFes obligatorio. No tiene valor"}));
 }
 
 TEST_F(Procesador, ListsAnMAOTakingOutWhatItLists) {
@@ -502,30 +507,32 @@ TEST_F(Procesador, ListsAnMAOTakingOutWhatItLists) {
     auto lista = Collection::create();
     ASSERT_TRUE(p.booLstbox_Maestro_For(L"INI", mao, lista));
     ASSERT_EQ(lista->Count(), 3 + 3 + 3);
-    EXPECT_EQ(texto(lista->at(2)), L"    Formato: INI");
-    EXPECT_EQ(texto(lista->at(5)), L"    Objeto: DECLARACION");
-    EXPECT_EQ(texto(lista->at(7)), L"    Propiedad  AÑO 2026");
-    EXPECT_EQ(texto(lista->at(9)), L"    Propiedad  NOMBRE MUÑOZ IBÁÑEZ, MARÍA ");
+    EXPECT_EQ(CStr(lista->at(2)), L"    Formato: INI");
+    EXPECT_EQ(CStr(lista->at(5)), L"    Objeto: DECLARACION");
+    EXPECT_EQ(CStr(lista->at(7)), L"    Propiedad  AÑO 2026");
+    EXPECT_EQ(CStr(lista->at(9)), L"    Propiedad  NOMBRE MUÑOZ IBÁÑEZ, MARÍA ");
     EXPECT_EQ(asCollection(mao->at(1))->Count(), 0);
     EXPECT_FALSE(p.booLstbox_Maestro_For(L"NADA", mao, lista));
-    EXPECT_EQ(prompts(), L"Listbox_MAO: Argumento o llamada a procedimiento no válida\n");
+    EXPECT_EQ(desk->boxTitles(), (std::vector<Text>{L"Listbox_MAO"}));
+    EXPECT_EQ(desk->boxTexts(), (std::vector<Text>{L"Argumento o llamada a procedimiento no válida"}));
 }
 
 TEST_F(Procesador, ListsADataFileInRecordSequence) {
     auto c = Collection::create();
     p.TratarFicheroDatos(kDatos, c);
     ASSERT_EQ(c->Count(), 3 * 4);  // INI, DEC, FIR; the second DEC is out of sequence
-    EXPECT_EQ(texto(c->at(1)), Text(100, L'-'));
-    EXPECT_EQ(texto(c->at(2)), L"    Formato: INI");
-    EXPECT_EQ(texto(c->at(10)), L"    Formato: FIR");
+    EXPECT_EQ(CStr(c->at(1)), Text(100, L'-'));
+    EXPECT_EQ(CStr(c->at(2)), L"    Formato: INI");
+    EXPECT_EQ(CStr(c->at(10)), L"    Formato: FIR");
     EXPECT_EQ(unir(*asCollection(c->at(8))).substr(0, 12), L"DEC|*@+00012");
-    EXPECT_TRUE(desk->boxes().empty()) << prompts();
+    EXPECT_EQ(desk->boxTexts(), std::vector<Text>{});
 
     const Text f = dir.file(L"datos.txt");
     sys::writeTextFile(f, {ini, dec, L"XYZ sin formato", fir});
     p.TratarFicheroDatos(f, c);
     EXPECT_EQ(c->Count(), 2 * 4);
-    EXPECT_EQ(prompts(), L"Tratamiento Datos: El registro de la línea 3 no corresponde a ningún formato.\n");
+    EXPECT_EQ(desk->boxTitles(), (std::vector<Text>{L"Tratamiento Datos"}));
+    EXPECT_EQ(desk->boxTexts(), (std::vector<Text>{L"El registro de la línea 3 no corresponde a ningún formato."}));
 }
 
 // --- The set of layouts, splitting and writing lines ----------------------------------------
@@ -541,11 +548,13 @@ TEST_F(Procesador, AddsRemovesAndRenamesLayouts) {
     auto nombres = Collection::create();
     p.ColeccionFormato(nombres);
     EXPECT_EQ(unir(*nombres), L"NUEVO|DEC|FIR");
-    EXPECT_EQ(prompts(),
-              L"Error del Formato: Ya hay un formato con el mismo código\n"
-              L"Modificar Formato: Esta clave ya está asociada a un elemento de esta colección\n"
-              L"Error del Formato: El Formato fir definido existe\n"
-              L"Error del Formato: No existe  ABC' en la Colección de Formatos\n");
+    EXPECT_EQ(
+        desk->boxTitles(),
+        (std::vector<Text>{L"Error del Formato", L"Modificar Formato", L"Error del Formato", L"Error del Formato"}));
+    EXPECT_EQ(desk->boxTexts(),
+              (std::vector<Text>{L"Ya hay un formato con el mismo código",
+                                 L"Esta clave ya está asociada a un elemento de esta colección",
+                                 L"El Formato fir definido existe", L"No existe  ABC' en la Colección de Formatos"}));
 }
 
 TEST_F(Procesador, SplitsSeparatedLines) {
@@ -561,7 +570,8 @@ TEST_F(Procesador, SplitsSeparatedLines) {
     EXPECT_TRUE(p.booFSP_COL(L"a\tb", d, L"", 0));
     EXPECT_EQ(unir(*d), L"a|b");
     EXPECT_FALSE(p.booFSP_COL(Text(40000, L'x'), d, L"|", 0));
-    EXPECT_EQ(prompts(), L"FSP_COL: Desbordamiento\n");
+    EXPECT_EQ(desk->boxTitles(), (std::vector<Text>{L"FSP_COL"}));
+    EXPECT_EQ(desk->boxTexts(), (std::vector<Text>{L"Desbordamiento"}));
 }
 
 TEST_F(Procesador, WritesLinesWholeOrNotAtAll) {
@@ -811,7 +821,7 @@ TEST(ProcesadorPorNombre, EveryMemberAnswersByName) {
         EXPECT_EQ(r, l.resultado) << std::wstring(l.miembro);
         if (l.despues) { EXPECT_EQ(l.despues(l.args), l.esperado) << std::wstring(l.miembro); }
     }
-    EXPECT_TRUE(desk->boxes().empty()) << desk->boxes()[0].prompt;
+    EXPECT_EQ(desk->boxTexts(), std::vector<Text>{});
     EXPECT_EQ(getProperty(o, L"strSeparador"), Variant(L"|"));
     letProperty(o, L"strSeparador", Variant(L";"));
     EXPECT_EQ(getProperty(o, L"STRSEPARADOR"), Variant(L";"));
@@ -826,11 +836,12 @@ TEST_F(Procesador, AnUnlistedTypeShowsItsBoxWhereverItsClassIsNeeded) {
     ASSERT_TRUE(p.booFormatos_Cargar(f));
     desk->clear();
     EXPECT_EQ(p.strMAC_FTO(L"A", mac({{1, L"ab"}})), L"ab ZZ");
-    EXPECT_EQ(prompts(),
-              L"<>: Tipo de campo desconocido 'RARO'\n"  // X: its default
-              L"<>: Tipo de campo desconocido 'RARO'\n"  // X: its formatting
-              L"Valor Fichero: No se encuentra el contador '2' en el objeto ''.\n"
-              L"<>: Tipo de campo desconocido 'RARO'\n");  // Y: its formatting; its blind value is its default
+    // X: its default and its formatting; Y: its formatting (its blind value is its default).
+    EXPECT_EQ(desk->boxTitles(), (std::vector<Text>{L"<none>", L"<none>", L"Valor Fichero", L"<none>"}));
+    EXPECT_EQ(
+        desk->boxTexts(),
+        (std::vector<Text>{L"Tipo de campo desconocido 'RARO'", L"Tipo de campo desconocido 'RARO'",
+                           L"No se encuentra el contador '2' en el objeto ''.", L"Tipo de campo desconocido 'RARO'"}));
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST_F(Verificacion, EachCheckAddsItsEntry) {
         EXPECT_EQ(entradas, c.entradas) << c.que;
         EXPECT_EQ(ok, Text(c.entradas).empty()) << c.que;
     }
-    EXPECT_TRUE(desk->boxes().empty()) << cajas();
+    EXPECT_EQ(desk->boxTexts(), std::vector<Text>{});
 }
 
 TEST_F(Verificacion, EntriesFollowThoseTheListHeld) {
@@ -115,12 +115,13 @@ TEST_F(Verificacion, TheLayoutIsFoundOrNamed) {
               L"El sufijo de campo no es correcto CONTROL 9\n"
               L"Contenido Erroneo en un Campo numérico con signoDIFERENCIA 17\n"
               L"El registro no pertenece a ninguno de los formatos posibles.\n");
-    EXPECT_TRUE(desk->boxes().empty()) << cajas();
+    EXPECT_EQ(desk->boxTexts(), std::vector<Text>{});
 
     errores = Collection::create();
     EXPECT_FALSE(p.booFTO_VerificarRegistro(dec, errores, L"NADA"));
     EXPECT_EQ(lineas(*errores), L"El registro no pertenece a ninguno de los formatos posibles.\n");
-    EXPECT_EQ(cajas(), L"FTO_VerificarRegistro: Argumento o llamada a procedimiento no válida\n");
+    EXPECT_EQ(desk->boxTitles(), (std::vector<Text>{L"FTO_VerificarRegistro"}));
+    EXPECT_EQ(desk->boxTexts(), (std::vector<Text>{L"Argumento o llamada a procedimiento no válida"}));
 }
 
 TEST_F(Verificacion, AnUnlistedTypeIsCheckedAsTextAfterItsBox) {
@@ -136,7 +137,8 @@ TEST_F(Verificacion, AnUnlistedTypeIsCheckedAsTextAfterItsBox) {
               L"El prefijo de campo no es correcto N 5\n"
               L"El sufijo de campo no es correcto N 5\n"
               L"Contenido Erroneo en un Campo numérico con signoN 5\n");
-    EXPECT_EQ(cajas(), L"<>: Tipo de campo desconocido 'RARO'\n");
+    EXPECT_EQ(desk->boxTitles(), (std::vector<Text>{L"<none>"}));
+    EXPECT_EQ(desk->boxTexts(), (std::vector<Text>{L"Tipo de campo desconocido 'RARO'"}));
 }
 
 }  // namespace
