@@ -60,6 +60,7 @@ void clsColeccion::Add(const Variant& p_varItem, const Text& p_strClave) {
         }
         Text clave = p_strClave;
         if (!indices_.emplace(clave, posicion).second) return;
+        // Not a report but an undo: the key leaves again when its item cannot go in.
         try {
             colElementos_->add(p_varItem, clave);
         } catch (...) {

@@ -1,5 +1,6 @@
 #include "toolkit/fichero_temporal.h"
 
+#include "common/failure.h"
 #include "platform/automation/convert.h"
 #include "platform/system/file_services.h"
 #include "toolkit/funciones_basicas.h"
@@ -19,24 +20,20 @@ void clsFicheroTemporal::describe(Members<clsFicheroTemporal>& m) {
 
 void clsFicheroTemporal::Borrar() noexcept {
     if (!booCreado_) return;
-    try {
-        sys::removeFile(strNF_Temporal_);
-    } catch (...) {}
+    quietStep([&] { sys::removeFile(strNF_Temporal_); });
     strNF_Temporal_.clear();
     booCreado_ = false;
 }
 
 bool clsFicheroTemporal::booReCrear() noexcept {
-    try {
-        return booCreado_ && sys::emptyFile(strNF_Temporal_) == 0;
-    } catch (...) { return false; }
+    return quietGuard(false, [&] { return booCreado_ && sys::emptyFile(strNF_Temporal_) == 0; });
 }
 
 Text clsFicheroTemporal::strCrear(const Variant& p_strPath, const Variant& p_strPrefijo,
                                   const Variant& p_intIndice) noexcept {
     strNF_Temporal_.clear();
     booCreado_ = false;
-    try {
+    return quietGuard(Text(), [&] {
         const Text prefijo = p_strPrefijo.isMissing() ? Text(L"_$$") : CStr(p_strPrefijo);
         const int16_t indice = p_intIndice.isMissing() ? int16_t{0} : CInt(p_intIndice);
         if (booStrVacio(strPath_)) {
@@ -45,14 +42,12 @@ Text clsFicheroTemporal::strCrear(const Variant& p_strPath, const Variant& p_str
         }
         auto nombre = sys::temporaryFileName(strPath_, prefijo, static_cast<uint16_t>(indice));
         if (!nombre) return Text();
+        // The caller's copy first, so a name is held only once it is handed out.
+        Text creado = *nombre;
         strNF_Temporal_ = std::move(*nombre);
         booCreado_ = true;
-        return strNF_Temporal_;
-    } catch (...) {
-        strNF_Temporal_.clear();
-        booCreado_ = false;
-        return Text();
-    }
+        return creado;
+    });
 }
 
 }  // namespace qm::toolkit

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/failure.h"
 #include "platform/automation/convert.h"
 #include "platform/system/file_services.h"
 #include "platform/system/files.h"
@@ -49,7 +50,7 @@ bool nombraOtraCarpeta(const Text& parte) { return parte.find_first_of(Text(L"/\
 Text clsFicheroUnico::strCrear(const Variant& p_strPath, const Variant& p_strPrefijo, const Variant& p_intLongitud,
                                const Variant& p_strFileExt, const Variant& p_intCodigoInicio) noexcept {
     if (fichero_) return Text();
-    try {
+    Text creado = quietGuard(Text(), [&] {
         if (!p_strPath.isMissing()) strPath(CStr(p_strPath));
         if (!p_strPrefijo.isMissing()) strPrefijo = CStr(p_strPrefijo);
         if (!p_intLongitud.isMissing()) intLongitud = CInt(p_intLongitud);
@@ -85,10 +86,10 @@ Text clsFicheroUnico::strCrear(const Variant& p_strPath, const Variant& p_strPre
             if (codigo == INT32_MAX || codigo + 1 > mayor) return Text();
             ++codigo;
         }
-    } catch (...) {
-        fichero_.reset();
-        return Text();
-    }
+    });
+    // Only a file whose name is handed out stays open: a failure after the open lets it go.
+    if (creado.empty()) fichero_.reset();
+    return creado;
 }
 
 bool clsFicheroUnico::booCerrar() noexcept {
@@ -99,24 +100,20 @@ bool clsFicheroUnico::booCerrar() noexcept {
 }
 
 bool clsFicheroUnico::booBorrar() noexcept {
-    try {
-        if (abierto_.empty()) {
-            booCerrar();
-            return false;
-        }
+    const bool borrado = quietGuard(false, [&] {
+        if (abierto_.empty()) return false;
         const Text completo = abierto_;
         // Deleted while held, so nobody can take the name between its close and its deletion. A
         // file closed before is deleted only when nobody holds it by now (another object or
         // process may have taken the free name since).
         if (!fichero_ && sys::openExclusive(completo, fichero_) != 0) return false;
-        const bool borrado = sys::removeFile(completo) == 0;
-        booCerrar();
+        const bool hecho = sys::removeFile(completo) == 0;
         abierto_.clear();
-        return borrado;
-    } catch (...) {
-        booCerrar();
-        return false;
-    }
+        return hecho;
+    });
+    // Closed whatever came of it (nothing is open when the file could not be taken again).
+    booCerrar();
+    return borrado;
 }
 
 }  // namespace qm::toolkit

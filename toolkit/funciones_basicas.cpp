@@ -21,25 +21,23 @@ Text carpeta(const Text& ruta, std::size_t size) { return ruta.size() < size ? r
 }  // namespace
 
 void Parar(int32_t p_lngMilliseconds) noexcept {
-    try {
-        sys::sleepMilliseconds(p_lngMilliseconds);
-    } catch (...) {}
+    quietStep([&] { sys::sleepMilliseconds(p_lngMilliseconds); });
 }
 
 Text strGetTempPath() noexcept {
-    try {
+    return quietGuard(Text(), [] {
         Text ruta = sys::tempDirectory();
         if (ruta.empty() || ruta.back() != L'/') ruta += L'/';
         return carpeta(ruta, 1024);
-    } catch (...) { return Text(); }
+    });
 }
 
 Variant strGetShortFileName(const Text& p_strFileName) noexcept {
-    try {
+    return quietGuard(Variant(), [&] {
         if (booStrVacio(p_strFileName)) return Variant();
         auto corto = sys::shortPathName(p_strFileName);
         return Variant(corto && corto->size() < 512 ? *corto : p_strFileName);
-    } catch (...) { return Variant(); }
+    });
 }
 
 bool booStrVacio(TextView p_strString) noexcept {
@@ -147,36 +145,36 @@ Variant dblRound(double p_dblNumero, int16_t p_intDecimales) noexcept {
 }
 
 bool booExisteFile(const Text& p_strFile) noexcept {
-    try {
-        return !booStrVacio(p_strFile) && sys::pathExists(p_strFile);
-    } catch (...) { return false; }
+    return quietGuard(false, [&] { return !booStrVacio(p_strFile) && sys::pathExists(p_strFile); });
 }
 
 int16_t INI_intLeerSeccion(const Text& p_strFichero, const Text& p_strSeccion, std::vector<Text>& p_strEntradas) {
-    try {
+    int16_t n = 0;
+    const bool leida = quietStep([&] {
         Text nombres;
-        const int32_t n = sys::iniReadKeyNames(p_strFichero, p_strSeccion, 4096, nombres);
-        return intTrocear(nombres.substr(0, static_cast<std::size_t>(n)), Text(1, L'\0'), p_strEntradas);
-    } catch (...) {
-        if (p_strEntradas.empty()) p_strEntradas.assign(1, Text());
-        return 0;
-    }
+        const int32_t largo = sys::iniReadKeyNames(p_strFichero, p_strSeccion, 4096, nombres);
+        n = intTrocear(nombres.substr(0, static_cast<std::size_t>(largo)), Text(1, L'\0'), p_strEntradas);
+    });
+    if (leida) return n;
+    // A failure still hands back an array of one empty element.
+    if (p_strEntradas.empty()) p_strEntradas.assign(1, Text());
+    return 0;
 }
 
 Text INI_strLeerString(const Text& p_strFichero, const Text& p_strSeccion, const Text& p_strEntrada,
                        const Text& p_strDefecto) noexcept {
-    try {
+    return quietGuard(Text(), [&] {
         Text valor;
         sys::iniReadString(p_strFichero, p_strSeccion, p_strEntrada, p_strDefecto, 255, valor);
         return valor;
-    } catch (...) { return Text(); }
+    });
 }
 
 int16_t INI_intEscribirString(const Text& p_strFichero, const Text& p_strSeccion, const Text& p_strEntrada,
                               const Text& p_strValor) noexcept {
-    try {
+    return quietGuard(int16_t{0}, [&]() -> int16_t {
         return sys::iniWriteString(p_strFichero, p_strSeccion, p_strEntrada, p_strValor) ? 1 : 0;
-    } catch (...) { return 0; }
+    });
 }
 
 int16_t intTrocear(const Text& p_strLinea, const Text& p_strSeparador, std::vector<Text>& p_strDestino) {
@@ -200,15 +198,11 @@ int16_t intTrocear(const Text& p_strLinea, const Text& p_strSeparador, std::vect
 }
 
 Text strGetWindowsDirectory() noexcept {
-    try {
-        return carpeta(sys::windowsDirectory(), 1024);
-    } catch (...) { return Text(); }
+    return quietGuard(Text(), [] { return carpeta(sys::windowsDirectory(), 1024); });
 }
 
 Text strGetSystemDirectory() noexcept {
-    try {
-        return carpeta(sys::systemDirectory(), 256);
-    } catch (...) { return Text(); }
+    return quietGuard(Text(), [] { return carpeta(sys::systemDirectory(), 256); });
 }
 
 int32_t lngClearColeccion(const CollectionRef& p_col) noexcept {
@@ -227,28 +221,26 @@ int32_t lngBorrarColeccion(CollectionRef& p_col) noexcept {
 }
 
 Text strOemToAnsi(const Text& p_strOEM) noexcept {
-    try {
-        return codepage::oemToAnsi(p_strOEM);
-    } catch (...) { return p_strOEM; }
+    Text ansi;
+    if (quietStep([&] { ansi = codepage::oemToAnsi(p_strOEM); })) return ansi;
+    return p_strOEM;
 }
 
 Text strAnsiToOem(const Text& p_strANSI) noexcept {
-    try {
-        return codepage::ansiToOem(p_strANSI);
-    } catch (...) { return p_strANSI; }
+    Text oem;
+    if (quietStep([&] { oem = codepage::ansiToOem(p_strANSI); })) return oem;
+    return p_strANSI;
 }
 
 Text strGetComputerName() noexcept {
-    try {
+    return quietGuard(Text(), [] {
         auto nombre = sys::computerName();
         return nombre && nombre->size() < 256 ? *nombre : Text();
-    } catch (...) { return Text(); }
+    });
 }
 
 int32_t lngGetWinHandle(int32_t p_hInstanceShell) noexcept {
-    try {
-        return sys::mainWindowOf(p_hInstanceShell);
-    } catch (...) { return 0; }
+    return quietGuard(int32_t{0}, [&]() -> int32_t { return sys::mainWindowOf(p_hInstanceShell); });
 }
 
 bool booIsAppRunning(int32_t p_hInstanceShell) noexcept { return lngGetWinHandle(p_hInstanceShell) != 0; }

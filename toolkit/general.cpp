@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/failure.h"
 #include "toolkit/matriz_texto.h"
 
 namespace qm::toolkit {
@@ -12,9 +13,7 @@ namespace {
 
 // An array filled by a procedure, written back into the caller's argument.
 void devolverMatriz(Variant& argumento, std::vector<Text> elementos) noexcept {
-    try {
-        argumento = Variant(std::make_shared<MatrizTexto>(std::move(elementos)));
-    } catch (...) {}
+    quietStep([&] { argumento = Variant(std::make_shared<MatrizTexto>(std::move(elementos))); });
 }
 
 }  // namespace
@@ -25,12 +24,7 @@ void General::describe(Members<General>& m) {
         .function(L"strGetTempPath", [](G&) { return strGetTempPath(); })
         .function(L"strGetShortFileName", [](G&, const Text& nombre) { return strGetShortFileName(nombre); })
         .function(L"booStrVacio", [](G&, const Text& s) { return booStrVacio(s); })
-        .function(L"strAddBS",
-                  [](G&, const Text& ruta) {
-                      try {
-                          return strAddBS(ruta);
-                      } catch (...) { return Text(); }
-                  })
+        .function(L"strAddBS", [](G&, const Text& ruta) { return quietGuard(Text(), [&] { return strAddBS(ruta); }); })
         .function(L"strAlinNumeroDer",
                   [](G&, const Text& n, int16_t w, const Text& r) { return strAlinNumeroDer(n, w, r); },
                   {Variant(L"0")})
@@ -69,9 +63,7 @@ void General::describe(Members<General>& m) {
                   [](G&, const Text& linea, const Text& separador, Variant& p_strDestino) -> int16_t {
                       std::vector<Text> piezas;
                       int16_t n = 0;
-                      try {
-                          n = intTrocear(linea, separador, piezas);
-                      } catch (...) {}
+                      quietStep([&] { n = intTrocear(linea, separador, piezas); });
                       devolverMatriz(p_strDestino, std::move(piezas));
                       return n;
                   })
