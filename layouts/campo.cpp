@@ -459,8 +459,9 @@ bool ClsCampo::booAgregar_LngIni_Campos(bool enTabla, int32_t& inicial, int32_t 
 }
 
 int32_t ClsCampo::lngPosicionInicial(int32_t fila) const {
+    // A field outside tables has one place whatever the row; only a table row is computed.
+    if (!enTabla_) return inicio_;
     return guard(L"lngPosicionInicial", int32_t{0}, [&] {
-        if (!enTabla_) return inicio_;
         if (fila <= 0) {
             box(L"Debe especificar el número de la fila del campo que desea recuperar.", kInfo, L"Posición Inicial");
             return 0;
