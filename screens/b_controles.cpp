@@ -1,0 +1,182 @@
+#include "screens/b_controles.h"
+
+#include <optional>
+
+#include "common/failure.h"
+#include "common/text.h"
+#include "platform/automation/convert.h"
+
+namespace qm::screens {
+
+namespace {
+
+enum class Tipo { Texto, Combo, Etiqueta, Casilla, Opcion, ConTitulo, Otro };
+
+// The type as the caption, read and write operations compare it: trimmed and upper-cased.
+Tipo tipoDe(const Text& p_strTipoControl) {
+    Text t = UCase(Trim(p_strTipoControl));
+    if (t == L"TEXTBOX" || t == L"CUSTOM_TEXTBOX" || t == L"CUSTOM_SINO") return Tipo::Texto;
+    if (t == L"COMBO") return Tipo::Combo;
+    if (t == L"LABEL") return Tipo::Etiqueta;
+    if (t == L"CHECK") return Tipo::Casilla;
+    if (t == L"OPTION") return Tipo::Opcion;
+    if (t == L"FORM" || t == L"BOTON" || t == L"FRAME" || t == L"MENU") return Tipo::ConTitulo;
+    return Tipo::Otro;
+}
+
+bool esSi(const Text& texto, const wchar_t* marca) { return UCase(Trim(texto)) == marca; }
+
+// The entry whose item data is the number a text spells, compared as 32-bit values; nothing
+// when the text is not a number or no entry carries it.
+std::optional<int16_t> entradaConCodigo(const ObjectRef& combo, const Text& texto) {
+    if (Trim(texto).empty() || !IsNumeric(Variant(texto))) return std::nullopt;
+    std::optional<double> numero = parseNumber(texto);
+    // A number beyond 32 bits is the code of no entry.
+    if (!numero || *numero < -2147483648.5 || *numero >= 2147483647.5) return std::nullopt;
+    const int32_t codigo = roundToLong(*numero);
+    const int16_t entradas = CInt(getProperty(combo, L"ListCount"));
+    for (int16_t i = 0; i < entradas; ++i)
+        if (CLng(getProperty(combo, L"ItemData", {Variant(i)})) == codigo) return i;
+    return std::nullopt;
+}
+
+}  // namespace
+
+int16_t intCodigoAlineacion(const Text& p_strAlineacion) {
+    Text a = UCase(Trim(p_strAlineacion));
+    if (a == L"DER") return 1;
+    if (a == L"CEN") return 2;
+    return 0;
+}
+
+bool booControl_Asignar(const ObjectRef& p_Form, const Text& p_strControl, int32_t p_lngIndice,
+                        const Text& p_strTipoControl, ObjectRef& p_Control) {
+    try {
+        if (p_strTipoControl == L"FORM") {
+            if (!p_Form) raise(err::ObjectNotSet);
+            p_Control = p_Form;
+            return true;
+        }
+        Args args{Variant(p_strControl)};
+        if (p_lngIndice >= 0) args.push_back(Variant(p_lngIndice));
+        Variant control = CallByName(p_Form, L"Controls", CallKind::Method, args);
+        p_Control = control.object();
+        if (!p_Control) raise(err::ObjectNotSet);
+        return true;
+    } catch (...) {
+        reportCurrentFailure(L"Asignar control");
+        return false;
+    }
+}
+
+bool Control_AsignarDescripcion(const ObjectRef& p_Control, const Text& p_strTipoControl, const Text& p_strTexto) {
+    try {
+        switch (tipoDe(p_strTipoControl)) {
+            case Tipo::Texto:
+            case Tipo::Combo: return true;
+            case Tipo::Etiqueta:
+            case Tipo::Casilla:
+            case Tipo::Opcion:
+            case Tipo::ConTitulo: letProperty(p_Control, L"Caption", Variant(p_strTexto)); return true;
+            case Tipo::Otro: break;
+        }
+        box(L"No se encuentra el tipo de control '" + p_strTipoControl + L"' del control '" +
+                CStr(getProperty(p_Control, L"Name")) + L"'",
+            ui::mb::Information, L"Asignar Descripcion");
+    } catch (...) { reportCurrentFailure(L"Control: Asignar Descripción"); }
+    return false;
+}
+
+Text Control_RecuperarValor(const ObjectRef& p_Control, const Text& p_strTipoControl) {
+    Text valor;
+    try {
+        switch (tipoDe(p_strTipoControl)) {
+            case Tipo::Texto: valor = Trim(CStr(getProperty(p_Control, L"Text"))); break;
+            case Tipo::Combo: {
+                const int16_t seleccion = CInt(getProperty(p_Control, L"ListIndex"));
+                if (seleccion > -1) valor = CStr(getProperty(p_Control, L"ItemData", {Variant(seleccion)}));
+                break;
+            }
+            case Tipo::Etiqueta: valor = Trim(CStr(getProperty(p_Control, L"Caption"))); break;
+            // A state that cannot be read is a no: nobody ticked it.
+            case Tipo::Casilla:
+                valor = L"N";
+                if (CLng(getProperty(p_Control, L"Value")) == 1) valor = L"S";
+                break;
+            case Tipo::Opcion:
+                valor = L"N";
+                if (CBool(getProperty(p_Control, L"Value"))) valor = L"S";
+                break;
+            case Tipo::ConTitulo:
+            case Tipo::Otro:
+                box(L"Tipo de control no tratable: '" + p_strTipoControl + L"'", ui::mb::Information,
+                    L"Recuperar Valor");
+                break;
+        }
+    } catch (...) { reportCurrentFailure(L"Control: Recuperar valor"); }
+    return valor;
+}
+
+void Control_AsignarValor(const ObjectRef& p_Control, const Text& p_strTipoControl, const Text& p_strTexto) {
+    try {
+        switch (tipoDe(p_strTipoControl)) {
+            case Tipo::Texto: letProperty(p_Control, L"Text", Variant(p_strTexto)); break;
+            case Tipo::Combo:
+                // No entry with that code leaves the selection as it was.
+                if (std::optional<int16_t> entrada = entradaConCodigo(p_Control, p_strTexto))
+                    letProperty(p_Control, L"ListIndex", Variant(*entrada));
+                break;
+            case Tipo::Etiqueta: letProperty(p_Control, L"Caption", Variant(p_strTexto)); break;
+            case Tipo::Casilla:
+                letProperty(p_Control, L"Value", Variant(static_cast<int16_t>(esSi(p_strTexto, L"S") ? 1 : 0)));
+                break;
+            case Tipo::Opcion: letProperty(p_Control, L"Value", Variant(!esSi(p_strTexto, L"N"))); break;
+            case Tipo::ConTitulo:
+            case Tipo::Otro:
+                box(L"Tipo de control no tratable: '" + p_strTipoControl + L"'", ui::mb::Information, L"Asignar Valor");
+                break;
+        }
+    } catch (...) { reportCurrentFailure(L"Control: Asignar Valor"); }
+}
+
+void InicializarControl_Extendida(const ObjectRef& p_Control, const Text& p_strTipoControl, const Text& p_strAlineacion,
+                                  const Text& p_strFormatoGenerico, bool p_booSigno, bool p_booMayusculas,
+                                  int32_t p_lngLongitud, const Text& p_strTextoAyuda, int32_t p_lngDecimales,
+                                  int32_t p_lngNumeroMaximoDigitos, bool p_booCualquierCaracter, bool p_booAlfabeticos,
+                                  bool p_booDigitos, bool p_booEspacios, const Text& p_strOtrosCaracteres,
+                                  const Text& p_strProhibidos) {
+    // The type is compared exactly here: a type in lower case only gets its tool tip.
+    const bool texto = p_strTipoControl == L"TEXTBOX";
+    const bool propio = p_strTipoControl == L"CUSTOM_TEXTBOX";
+    const bool sino = p_strTipoControl == L"CUSTOM_SINO";
+    auto poner = [&](const wchar_t* miembro, Variant valor) {
+        step(L"Inicializar Control", [&] { letProperty(p_Control, miembro, std::move(valor)); });
+    };
+
+    if (texto) poner(L"MaxLength", Variant(p_lngLongitud));
+    if (propio) poner(L"lngMaxLength", Variant(p_lngLongitud));
+    const int16_t alineacion = intCodigoAlineacion(p_strAlineacion);
+    if (propio) {
+        poner(L"strFormato", Variant(p_strFormatoGenerico));
+        poner(L"booSigno", Variant(p_booSigno));
+        poner(L"booMayusculas", Variant(p_booMayusculas));
+        poner(L"lngDecimales", Variant(p_lngDecimales));
+        poner(L"lngNumeroMaximoDigitos", Variant(p_lngNumeroMaximoDigitos));
+    }
+    if (propio || sino)
+        poner(L"strToolTipText", Variant(p_strTextoAyuda));
+    else
+        poner(L"ToolTipText", Variant(p_strTextoAyuda));
+    if (propio) poner(L"intAlineacion", Variant(alineacion));
+    if (texto) poner(L"Alignment", Variant(alineacion));
+    if (propio) {
+        poner(L"booCualquierCaracter", Variant(p_booCualquierCaracter));
+        poner(L"booAlfabeticos", Variant(p_booAlfabeticos));
+        poner(L"booDigitos", Variant(p_booDigitos));
+        poner(L"booEspacios", Variant(p_booEspacios));
+        poner(L"strOtrosCaracteres", Variant(p_strOtrosCaracteres));
+        poner(L"strProhibidos", Variant(p_strProhibidos));
+    }
+}
+
+}  // namespace qm::screens

@@ -1,0 +1,245 @@
+#include "screens/interfaz_pantalla.h"
+
+#include <optional>
+
+#include "common/failure.h"
+#include "common/text.h"
+#include "conversions/from_text.h"
+#include "conversions/to_text.h"
+#include "entities/igestor_objetos.h"
+#include "platform/automation/convert.h"
+#include "screens/b_controles.h"
+#include "screens/gestor_pantallas.h"
+
+namespace qm::screens {
+
+void clsInterfazPantalla::describe(Members<clsInterfazPantalla>& m) {
+    m.get(L"strKey", &clsInterfazPantalla::strKey)
+        .method(L"strMEM_GRID", &clsInterfazPantalla::strMEM_GRID)
+        .method(L"MEM_LIST", &clsInterfazPantalla::MEM_LIST)
+        .method(L"booPAN_INI", &clsInterfazPantalla::booPAN_INI)
+        .method(L"booMEM_PAN", &clsInterfazPantalla::booMEM_PAN)
+        .method(L"booPAN_MEM", &clsInterfazPantalla::booPAN_MEM)
+        .method(L"booObtenerControl", &clsInterfazPantalla::booObtenerControl);
+}
+
+std::shared_ptr<entities::IGestorObjetos> gestorObjetosDe(const Variant& p_GestorObjetos) {
+    const ObjectRef* o = p_GestorObjetos.getIf<ObjectRef>();
+    if (!o) raise(err::TypeMismatch);
+    if (!*o) raise(err::ObjectNotSet);
+    auto gestor = std::dynamic_pointer_cast<entities::IGestorObjetos>(*o);
+    if (!gestor) raise(err::TypeMismatch);
+    return gestor;
+}
+
+int32_t lngIndice(const Variant& p_varIndice) {
+    Text t = Trim(CStr(p_varIndice));
+    if (t.empty()) return 0;
+    return roundToLong(Val(t));
+}
+
+Text clsInterfazPantalla::strMEM_GRID(const Variant& p_Valores, const Variant& p_GestorObjetos,
+                                      const Variant& p_GestorPantallas, const Text& p_strIdioma) {
+    Text linea;
+    booTransferencia(Variant(), p_Valores, p_GestorObjetos, Destino::MEM_GRID, linea, p_strIdioma, Variant());
+    return linea;
+}
+
+void clsInterfazPantalla::MEM_LIST(const Variant& p_Valores, const Variant& p_GestorObjetos,
+                                   const Variant& p_GestorPantallas, const Text& p_strIdioma,
+                                   const Variant& p_colValoresListado) {
+    Text linea;
+    booTransferencia(Variant(), p_Valores, p_GestorObjetos, Destino::MEM_LIST, linea, p_strIdioma, p_colValoresListado);
+}
+
+bool clsInterfazPantalla::booPAN_INI(const Variant& p_Form, const Variant& p_GestorObjetos, const Text& p_strIdioma) {
+    Text linea;
+    return booTransferencia(p_Form, Variant(Collection::create()), p_GestorObjetos, Destino::Inicializar, linea,
+                            p_strIdioma, Variant());
+}
+
+bool clsInterfazPantalla::booMEM_PAN(const Variant& p_Form, const Variant& p_Valores, const Variant& p_GestorObjetos,
+                                     const Text& p_strIdioma) {
+    Text linea;
+    return booTransferencia(p_Form, p_Valores, p_GestorObjetos, Destino::MEM_PAN, linea, p_strIdioma, Variant());
+}
+
+bool clsInterfazPantalla::booPAN_MEM(const Variant& p_Form, const Variant& p_Valores, const Variant& p_GestorObjetos,
+                                     const Text& p_strIdioma) {
+    Text linea;
+    return booTransferencia(p_Form, p_Valores, p_GestorObjetos, Destino::PAN_MEM, linea, p_strIdioma, Variant());
+}
+
+bool clsInterfazPantalla::booObtenerControl(const Variant& p_Form, const Text& p_strObjeto, const Text& p_StrPropiedad,
+                                            Variant& p_Control) {
+    try {
+        CollectionRef fila =
+            asCollection(coleccion(Controles).at(clsGestorPantallas::claveCampoInterfaz(p_strObjeto, p_StrPropiedad)));
+        const ObjectRef* form = p_Form.getIf<ObjectRef>();
+        ObjectRef control;
+        if (!booControl_Asignar(form ? *form : ObjectRef(), CStr(fila->at(4)), lngIndice(fila->at(5)),
+                                CStr(fila->at(6)), control))
+            return false;
+        p_Control = Variant(control);
+        return true;
+    } catch (...) {
+        reportCurrentFailure(L"Obtener Control");
+        return false;
+    }
+}
+
+namespace {
+
+// The value of a failure that a step reported before the rows (the entity manager or the
+// values given), raised again where a row needs them.
+struct Pendiente {
+    std::optional<FailureInfo> fallo;
+    void lanzar() const {
+        if (fallo) raise(fallo->number, fallo->description);
+    }
+};
+
+}  // namespace
+
+bool clsInterfazPantalla::booTransferencia(const Variant& p_Form, const Variant& p_Valores,
+                                           const Variant& p_GestorObjetos, Destino p_intDestino, Text& p_strLineaGrid,
+                                           const Text& p_strIdioma, const Variant& p_colValoresListado) {
+    bool fallo = false;
+    p_strLineaGrid.clear();
+    try {
+        const bool conControles = p_intDestino == Destino::Inicializar || p_intDestino == Destino::MEM_PAN ||
+            p_intDestino == Destino::PAN_MEM;
+        const ObjectRef* formulario = p_Form.getIf<ObjectRef>();
+        const ObjectRef form = formulario ? *formulario : ObjectRef();
+
+        // What every row needs, taken once: a failure here is met, and shown, by each row.
+        std::shared_ptr<entities::IGestorObjetos> gestor;
+        Pendiente sinGestor, sinValores;
+        try {
+            gestor = gestorObjetosDe(p_GestorObjetos);
+        } catch (...) { sinGestor.fallo = describeCurrentException(); }
+        CollectionRef valores;
+        if (p_intDestino != Destino::Inicializar) {
+            try {
+                valores = asCollection(p_Valores);
+            } catch (...) { sinValores.fallo = describeCurrentException(); }
+        }
+        auto manager = [&]() -> entities::IGestorObjetos& {
+            sinGestor.lanzar();
+            return *gestor;
+        };
+        auto instancia = [&](const Text& objeto) -> CollectionRef {
+            sinValores.lanzar();
+            return asCollection(valores->at(objeto));
+        };
+        const std::shared_ptr<clsGestorPantallas> pantallas = GestorPantallas.lock();
+
+        const Collection& controles = coleccion(Controles);
+        const int32_t filas = controles.Count();
+        for (int32_t i = 1; i <= filas; ++i) {
+            Text texto;
+            bool falloFila = false;
+            // A step that fails is shown and marks the row and the transfer failed; the row goes
+            // on with its next step.
+            auto paso = [&](auto&& cuerpo) {
+                if (step(L"Transferencia", cuerpo)) return true;
+                falloFila = fallo = true;
+                return false;
+            };
+
+            Text objeto, propiedad, control, tipo, formato, alineacion;
+            int32_t indice = 0;
+            const bool filaLeida = paso([&] {
+                const CollectionRef fila = asCollection(controles.at(i));
+                objeto = CStr(fila->at(2));
+                propiedad = CStr(fila->at(3));
+                control = CStr(fila->at(4));
+                indice = lngIndice(fila->at(5));
+                tipo = CStr(fila->at(6));
+                formato = CStr(fila->at(7));
+                alineacion = CStr(fila->at(8));
+            });
+
+            if (filaLeida) {
+                // A fresh format for the row: the loaded one named by the row, completed from the
+                // property's decimals and length.
+                DatosFormato f;
+                if (!formato.empty()) {
+                    paso([&] {
+                        if (!pantallas) raise(err::ObjectNotSet);
+                        try {
+                            pantallas->copiarFormatoCargado(formato, f);
+                        } catch (...) {
+                            // CopiarFormato's own report; the row goes on with the default format.
+                            reportCurrentFailure(L"");
+                        }
+                    });
+                    paso([&] {
+                        if (f.lngDecimales == 0) f.lngDecimales = manager().intDecimales(objeto, propiedad);
+                        if (f.lngLongitud == 0)
+                            f.lngLongitud = manager().lngNumero(objeto, propiedad) +
+                                (f.strFormatoGenerico == L"NUMERO" && f.lngDecimales >= 1 ? 1 : 0);
+                        f.lngNumeroMaximoDigitos =
+                            f.strFormatoGenerico == L"NUMERO" || f.strFormatoGenerico == L"IMPORTE"
+                            ? manager().lngNumero(objeto, propiedad)
+                            : 0;
+                    });
+                } else {
+                    paso([&] {
+                        f.lngLongitud = manager().lngNumero(objeto, propiedad);
+                        f.lngDecimales = manager().intDecimales(objeto, propiedad);
+                    });
+                }
+
+                ObjectRef ctl;
+                if (conControles && !booControl_Asignar(form, control, indice, tipo, ctl)) {
+                    // Reported by the adapter; the row is skipped.
+                    falloFila = fallo = true;
+                } else if (p_intDestino == Destino::Inicializar) {
+                    Text ayuda;
+                    paso([&] { ayuda = manager().strDescripcion(objeto, propiedad, p_strIdioma); });
+                    InicializarControl_Extendida(ctl, tipo, alineacion, f.strFormatoGenerico, f.booSigno,
+                                                 f.booMayusculas, f.lngLongitud, ayuda, f.lngDecimales,
+                                                 f.lngNumeroMaximoDigitos, f.booCualquierCaracter, f.booAlfabeticos,
+                                                 f.booDigitos, f.booEspacios, f.strOtrosCaracteres, f.strProhibidos);
+                } else if (p_intDestino == Destino::PAN_MEM) {
+                    Text leido = Control_RecuperarValor(ctl, tipo);
+                    Text tipoMemoria;
+                    if (paso([&] { tipoMemoria = manager().strTipoMemoria(objeto, propiedad); })) {
+                        Variant valor = conv::varPAN_MEM(leido, tipoMemoria, f.lngLongitud, f.lngDecimales,
+                                                         f.strFormatoGenerico, f.booPuntoComa, f.booSigno);
+                        if (valor.isEmpty()) {
+                            // The conversion has said why it could form no value: the instance
+                            // keeps the one it had, and the transfer is not a success.
+                            falloFila = fallo = true;
+                        } else {
+                            paso([&] { manager().AsignarValor(objeto, propiedad, valor, instancia(objeto)); });
+                        }
+                    }
+                } else {
+                    Variant valor;
+                    if (paso([&] { valor = instancia(objeto)->at(propiedad); }))
+                        texto = conv::strMEM_PAN(valor, f.lngLongitud, f.lngDecimales, f.booMostrarCero,
+                                                 f.strFormatoGenerico == L"CODIGO", f.booSeparadoresMiles,
+                                                 f.strFormatoGenerico, f.booCerosIZQ, f.booCerosDER ? -1 : 0);
+                    if (p_intDestino == Destino::MEM_PAN && !falloFila) Control_AsignarValor(ctl, tipo, texto);
+                }
+            }
+
+            // Every row has its cell or entry, a failed one too, so the cells stay aligned.
+            if (p_intDestino == Destino::MEM_GRID) {
+                if (i > 1) p_strLineaGrid += L'\t';
+                p_strLineaGrid += texto;
+            } else if (p_intDestino == Destino::MEM_LIST && !p_colValoresListado.isNothing() &&
+                       !p_colValoresListado.isEmpty() && !p_colValoresListado.isMissing()) {
+                paso([&] { asCollection(p_colValoresListado)->add(Variant(texto)); });
+            }
+        }
+    } catch (...) {
+        reportCurrentFailure(L"Transferencia");
+        fallo = true;
+    }
+    return !fallo;
+}
+
+}  // namespace qm::screens
