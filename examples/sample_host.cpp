@@ -2,7 +2,8 @@
 // program does. It builds the bundled sample database from its SQL text, connects the storage
 // object, loads the entity and SQL managers, and then inserts, reads back, updates, re-inserts
 // (a duplicate key), lists the record-file texts, lays them into a filing record and file,
-// shows its messages in both languages and deletes one declaration, printing what it does.
+// shows its messages in both languages and deletes one declaration; then a declaration is
+// entered on the declaration screen by a scripted user and stored. It prints what it does.
 // Exits with 1 when a step fails or a message box appears on the way.
 //
 //     qm47_sample_host [sample.sql]
@@ -16,7 +17,9 @@
 #include <vector>
 
 #include "common/collection.h"
+#include "common/text.h"
 #include "examples/host.h"
+#include "examples/pantalla_declaracion.h"
 #include "platform/automation/convert.h"
 #include "platform/automation/registry.h"
 #include "platform/dao/dao.h"
@@ -24,6 +27,7 @@
 #include "platform/system/codepage.h"
 #include "platform/system/files.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/scripted_user.h"
 
 #ifndef QM47_SAMPLE_DATA
 #define QM47_SAMPLE_DATA "examples/data"
@@ -36,13 +40,14 @@ using namespace qm::host;
 
 std::string u8(const Text& t) { return codepage::toUtf8(t); }
 
-// Prints every message box into the transcript and answers its default button.
-class TranscriptDesktop : public ui::DesktopService {
+// Prints every message box into the transcript and answers its default button; a scripted user
+// plays the host's user on its windows.
+class TranscriptDesktop : public ui::ScriptedDesktop {
 public:
     int messageBox(const ui::MessageBox& box) override {
         ++shown;
         std::printf("  ! message box \"%s\": %s\n", u8(box.shownTitle).c_str(), u8(box.prompt).c_str());
-        return box.defaultResult();
+        return ScriptedDesktop::messageBox(box);
     }
     int shown = 0;
 };
@@ -81,6 +86,79 @@ std::vector<CollectionRef> leer(Host& host, const Text& conexion, const Text& en
     return leidas;
 }
 
+Text caption(const ObjectRef& ventana, const Text& control) {
+    return CStr(getProperty(getProperty(ventana, control).object(), L"Caption"));
+}
+
+// The start-up window, shown modeless while the host starts.
+ObjectRef arrancar(const ObjectRef& pantallas, TranscriptDesktop& desktop) {
+    Args a{Variant()};
+    call(pantallas, L"ObtenerPantallaInicio", a);
+    ObjectRef inicio = a[0].object();
+    require(inicio != nullptr, "ObtenerPantallaInicio");
+    letProperty(inicio, L"strAplicacion", Variant(L"Impuesto sobre la Renta"));
+    letProperty(inicio, L"strEjercicio", Variant(L"Ejercicio 2024"));
+    desktop.user().script(L"F_INICIO").staysOpen();
+    call(inicio, L"Show", {Variant(int16_t{0})});
+    std::printf("   start-up window at %s, %s: \"%s\" / \"%s\"\n", u8(CStr(getProperty(inicio, L"Left"))).c_str(),
+                u8(CStr(getProperty(inicio, L"Top"))).c_str(), u8(caption(inicio, L"lblCaption")).c_str(),
+                u8(Replace(caption(inicio, L"lblAplicacion"), L"\r\n", L" / ")).c_str());
+    std::printf("   start-up window: %s\n", u8(caption(inicio, L"lblMensaje")).c_str());
+    return inicio;
+}
+
+void mensajeInicio(const ObjectRef& inicio, const Text& mensaje) {
+    letProperty(inicio, L"strMensaje", Variant(mensaje));
+    std::printf("   start-up window: %s\n", u8(caption(inicio, L"lblMensaje")).c_str());
+}
+
+// A new declaration entered by the user on the declaration screen, stored, and its row read
+// back from the database.
+void pantallaDeclaracion(Host& host, const ObjectRef& pantallas, TranscriptDesktop& desktop) {
+    CollectionRef decl = host.nueva(L"DECLARACION");
+    host.asignar(decl, L"DECLARACION", L"EJERCICIO", Variant(int32_t{2024}));
+    host.asignar(decl, L"DECLARACION", L"NIF", Variant(L"11223344B"));
+    host.asignar(decl, L"DECLARACION", L"NUMERO_HIJOS", Variant(int32_t{2}));
+    host.asignar(decl, L"DECLARACION", L"COMPLEMENTARIA", Variant(true));
+    host.asignar(decl, L"DECLARACION", L"OBSERVACIONES", Variant(L"Primera declaración en Bilbao"));
+    CollectionRef valores = Host::colObjetos(L"DECLARACION", decl);
+
+    const std::size_t desde = desktop.user().journal().size();
+    muestra::guionDeclaracion(desktop.user().script(L"F_DECLARACION"));
+    auto form = ui::createForm<muestra::F_DECLARACION>();
+    muestra::Edicion e =
+        muestra::editarDeclaracion(pantallas, host.gestor, valores, L"C", form, [](muestra::F_DECLARACION& f) {
+            std::printf("   \"%s\" set up from its screen interface and shown at %d, %d\n", u8(f.Caption()).c_str(),
+                        static_cast<int>(f.Left()), static_cast<int>(f.Top()));
+            for (const wchar_t* c : {L"ctbEjercicio", L"ctbNif", L"lblPeriodo", L"sinoComplementaria"})
+                std::printf("       %-20s %s\n", u8(c).c_str(),
+                            u8(CStr(getProperty(f.control(c), c[0] == L'l' ? L"Caption" : L"Text"))).c_str());
+        });
+    require(e.inicializada && e.mostrada, "the declaration screen set up and filled");
+    for (std::size_t i = desde; i < desktop.user().journal().size(); ++i)
+        std::printf("   user> %s\n", u8(desktop.user().journal()[i]).c_str());
+    require(e.aceptada && e.leida, "the declaration read back from its screen (booPAN_MEM)");
+    for (const auto& [propiedad, valor] : muestra::valoresEditados()) {
+        require(decl->at(propiedad) == valor, "the typed value of " + u8(propiedad));
+        std::printf("       %-22s %s\n", u8(propiedad).c_str(), u8(shown(valor)).c_str());
+    }
+
+    require(ejecutar(host, L"booGenerarINSERT", L"DECLARACIONES", valores), "INSERT");
+    const Text consulta =
+        L"SELECT RENDIMIENTOS, GASTOS, RETENCIONES, CUOTA, PORCENTAJE, FECHA_PRESENTACION, MUNICIPIO, "
+        L"CONJUNTA, DOMICILIADA FROM DECLARACIONES WHERE EJERCICIO = 2024 AND NIF = '11223344B'";
+    Args leidas{Variant(consulta), Variant(Collection::create())};
+    require(isTrue(call(host.almacen, L"booRecuperarDatosSQL", leidas)), "booRecuperarDatosSQL");
+    std::printf("  SQL> %s\n", u8(consulta).c_str());
+    CollectionRef filas = asCollection(leidas[1]);
+    require(filas->Count() == 1, "the row is stored");
+    Text fila;
+    for (const Variant& v : *asCollection(filas->at(1))) fila += (fila.empty() ? L"" : L" | ") + v.text();
+    std::printf("       %s\n", u8(fila).c_str());
+    require(fila == L"41250.5 | 2150 | 6120.12 | -845.3 | 15.5 | 2025-06-28 | 48020 | S | S",
+            "the row holds the typed values");
+}
+
 int run(const Text& datosMuestra, const Text& sqlPath, TranscriptDesktop& desktop) {
     std::string carpeta = sys::nativePath(sys::tempDirectory()) + "/qm47-sample-XXXXXX";
     require(::mkdtemp(carpeta.data()) != nullptr, "temporary folder");
@@ -99,9 +177,13 @@ int run(const Text& datosMuestra, const Text& sqlPath, TranscriptDesktop& deskto
     ObjectRef almacen = CreateObject(L"QM47_Storage.clsInterfazAlmacDAO36");
     ObjectRef gestor = CreateObject(L"QM47_Entities.clsgestorObjetos");
     ObjectRef sql = CreateObject(L"QM47_Statements.clsGestorConexSQL");
-    std::printf("2. Created the storage object, the entity manager and the SQL manager by name\n");
+    ObjectRef pantallas = CreateObject(L"QM47_Screens.clsGestorPantallas");
+    std::printf("2. Created the storage object, the entity, SQL and screen managers by name\n");
+    ObjectRef inicio = arrancar(pantallas, desktop);
+    mensajeInicio(inicio, L"Conectando con la base de datos");
     require(isTrue(call(almacen, L"booConectar", {Variant(baseDatos), Variant(false), Variant(false)})), "booConectar");
     std::printf("   connected to %s\n", u8(baseDatos).c_str());
+    mensajeInicio(inicio, L"Cargando las definiciones");
     Args a{Variant(almacen)};
     require(isTrue(call(gestor, L"booCargarGestorObjetos", a)), "booCargarGestorObjetos");
     CollectionRef objetos = asCollection(getProperty(gestor, L"Objetos"));
@@ -123,6 +205,12 @@ int run(const Text& datosMuestra, const Text& sqlPath, TranscriptDesktop& deskto
     }
     require(isTrue(call(almacen, L"booValidarDiseñoBaseDatos", {Variant(diseño)})), "booValidarDiseñoBaseDatos");
     std::printf("   the database has every table and column the connections expect\n");
+    mensajeInicio(inicio, L"Cargando las pantallas");
+    require(isTrue(call(pantallas, L"booCargarGestorPantallas", {Variant(almacen)})), "booCargarGestorPantallas");
+    for (const wchar_t* grupo : {L"Formatos", L"Interfaces", L"Definiciones"})
+        std::printf("   %s loaded: %d\n", u8(grupo).c_str(), asCollection(getProperty(pantallas, grupo))->Count());
+    call(inicio, L"Descargar", {});
+    std::printf("   start-up window unloaded\n");
 
     Host host(almacen, gestor, sql);
     std::printf("3. Declarants whose name begins with O'DONNELL\n");
@@ -213,9 +301,12 @@ int run(const Text& datosMuestra, const Text& sqlPath, TranscriptDesktop& deskto
     std::printf("11. Delete\n");
     require(ejecutar(host, L"booGenerarDELETE", L"DECLARACIONES", datos), "DELETE");
     require(leer(host, L"DECLARACIONES", L"DECLARACION", clave).empty(), "the row is gone");
+    std::printf("12. A declaration entered on the declaration screen\n");
+    pantallaDeclaracion(host, pantallas, desktop);
     call(almacen, L"CerrarBD", {});
 
     require(desktop.shown == 0, "no message box on the way");
+    require(!desktop.user().ranOutOfScript(), "every window's script played to its end");
     std::printf("All steps succeeded.\n");
     return 0;
 }
