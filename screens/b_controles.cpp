@@ -5,26 +5,49 @@
 #include "common/failure.h"
 #include "common/text.h"
 #include "platform/automation/convert.h"
+#include "screens/paso.h"
 
 namespace qm::screens {
 
 namespace {
 
+// Member names, made once: the adapter touches a control several times per transfer.
+const Text kControls = L"Controls", kText = L"Text", kCaption = L"Caption", kValue = L"Value",
+           kListIndex = L"ListIndex", kListCount = L"ListCount", kItemData = L"ItemData", kName = L"Name";
+
 enum class Tipo { Texto, Combo, Etiqueta, Casilla, Opcion, ConTitulo, Otro };
 
-// The type as the caption, read and write operations compare it: trimmed and upper-cased.
+TextView recortado(TextView t) {
+    std::size_t a = t.find_first_not_of(L' ');
+    if (a == TextView::npos) return TextView();
+    return t.substr(a, t.find_last_not_of(L' ') - a + 1);
+}
+
+// The type as the caption, read and write operations compare it: trimmed, without regard to case.
 Tipo tipoDe(const Text& p_strTipoControl) {
-    Text t = UCase(Trim(p_strTipoControl));
-    if (t == L"TEXTBOX" || t == L"CUSTOM_TEXTBOX" || t == L"CUSTOM_SINO") return Tipo::Texto;
-    if (t == L"COMBO") return Tipo::Combo;
-    if (t == L"LABEL") return Tipo::Etiqueta;
-    if (t == L"CHECK") return Tipo::Casilla;
-    if (t == L"OPTION") return Tipo::Opcion;
-    if (t == L"FORM" || t == L"BOTON" || t == L"FRAME" || t == L"MENU") return Tipo::ConTitulo;
+    const TextView t = recortado(p_strTipoControl);
+    auto es = [&](const wchar_t* nombre) { return equalsNoCase(t, nombre); };
+    if (es(L"TEXTBOX") || es(L"CUSTOM_TEXTBOX") || es(L"CUSTOM_SINO")) return Tipo::Texto;
+    if (es(L"COMBO")) return Tipo::Combo;
+    if (es(L"LABEL")) return Tipo::Etiqueta;
+    if (es(L"CHECK")) return Tipo::Casilla;
+    if (es(L"OPTION")) return Tipo::Opcion;
+    if (es(L"FORM") || es(L"BOTON") || es(L"FRAME") || es(L"MENU")) return Tipo::ConTitulo;
     return Tipo::Otro;
 }
 
-bool esSi(const Text& texto, const wchar_t* marca) { return UCase(Trim(texto)) == marca; }
+bool esSi(const Text& texto, const wchar_t* marca) { return equalsNoCase(recortado(texto), marca); }
+
+// A text read from a control, trimmed; the text the control gave is reused when it has no
+// blanks around it.
+Text textoRecortado(Variant leido) {
+    if (Text* t = leido.getIf<Text>()) {
+        const TextView r = recortado(*t);
+        if (r.size() == t->size()) return std::move(*t);
+        return Text(r);
+    }
+    return Trim(CStr(leido));
+}
 
 // The entry whose item data is the number a text spells, compared as 32-bit values; nothing
 // when the text is not a number or no entry carries it.
@@ -34,18 +57,18 @@ std::optional<int16_t> entradaConCodigo(const ObjectRef& combo, const Text& text
     // A number beyond 32 bits is the code of no entry.
     if (!numero || *numero < -2147483648.5 || *numero >= 2147483647.5) return std::nullopt;
     const int32_t codigo = roundToLong(*numero);
-    const int16_t entradas = CInt(getProperty(combo, L"ListCount"));
+    const int16_t entradas = CInt(getProperty(combo, kListCount));
     for (int16_t i = 0; i < entradas; ++i)
-        if (CLng(getProperty(combo, L"ItemData", {Variant(i)})) == codigo) return i;
+        if (CLng(getProperty(combo, kItemData, {Variant(i)})) == codigo) return i;
     return std::nullopt;
 }
 
 }  // namespace
 
 int16_t intCodigoAlineacion(const Text& p_strAlineacion) {
-    Text a = UCase(Trim(p_strAlineacion));
-    if (a == L"DER") return 1;
-    if (a == L"CEN") return 2;
+    const TextView a = recortado(p_strAlineacion);
+    if (equalsNoCase(a, L"DER")) return 1;
+    if (equalsNoCase(a, L"CEN")) return 2;
     return 0;
 }
 
@@ -57,9 +80,11 @@ bool booControl_Asignar(const ObjectRef& p_Form, const Text& p_strControl, int32
             p_Control = p_Form;
             return true;
         }
-        Args args{Variant(p_strControl)};
-        if (p_lngIndice >= 0) args.push_back(Variant(p_lngIndice));
-        Variant control = CallByName(p_Form, L"Controls", CallKind::Method, args);
+        Args args;
+        args.reserve(2);
+        args.emplace_back(p_strControl);
+        if (p_lngIndice >= 0) args.emplace_back(p_lngIndice);
+        Variant control = CallByName(p_Form, kControls, CallKind::Method, args);
         p_Control = control.object();
         if (!p_Control) raise(err::ObjectNotSet);
         return true;
@@ -77,11 +102,11 @@ bool Control_AsignarDescripcion(const ObjectRef& p_Control, const Text& p_strTip
             case Tipo::Etiqueta:
             case Tipo::Casilla:
             case Tipo::Opcion:
-            case Tipo::ConTitulo: letProperty(p_Control, L"Caption", Variant(p_strTexto)); return true;
+            case Tipo::ConTitulo: letProperty(p_Control, kCaption, Variant(p_strTexto)); return true;
             case Tipo::Otro: break;
         }
         box(L"No se encuentra el tipo de control '" + p_strTipoControl + L"' del control '" +
-                CStr(getProperty(p_Control, L"Name")) + L"'",
+                CStr(getProperty(p_Control, kName)) + L"'",
             ui::mb::Information, L"Asignar Descripcion");
     } catch (...) { reportCurrentFailure(L"Control: Asignar Descripción"); }
     return false;
@@ -91,21 +116,21 @@ Text Control_RecuperarValor(const ObjectRef& p_Control, const Text& p_strTipoCon
     Text valor;
     try {
         switch (tipoDe(p_strTipoControl)) {
-            case Tipo::Texto: valor = Trim(CStr(getProperty(p_Control, L"Text"))); break;
+            case Tipo::Texto: valor = textoRecortado(getProperty(p_Control, kText)); break;
             case Tipo::Combo: {
-                const int16_t seleccion = CInt(getProperty(p_Control, L"ListIndex"));
-                if (seleccion > -1) valor = CStr(getProperty(p_Control, L"ItemData", {Variant(seleccion)}));
+                const int16_t seleccion = CInt(getProperty(p_Control, kListIndex));
+                if (seleccion > -1) valor = CStr(getProperty(p_Control, kItemData, {Variant(seleccion)}));
                 break;
             }
-            case Tipo::Etiqueta: valor = Trim(CStr(getProperty(p_Control, L"Caption"))); break;
+            case Tipo::Etiqueta: valor = textoRecortado(getProperty(p_Control, kCaption)); break;
             // A state that cannot be read is a no: nobody ticked it.
             case Tipo::Casilla:
                 valor = L"N";
-                if (CLng(getProperty(p_Control, L"Value")) == 1) valor = L"S";
+                if (CLng(getProperty(p_Control, kValue)) == 1) valor = L"S";
                 break;
             case Tipo::Opcion:
                 valor = L"N";
-                if (CBool(getProperty(p_Control, L"Value"))) valor = L"S";
+                if (CBool(getProperty(p_Control, kValue))) valor = L"S";
                 break;
             case Tipo::ConTitulo:
             case Tipo::Otro:
@@ -117,20 +142,20 @@ Text Control_RecuperarValor(const ObjectRef& p_Control, const Text& p_strTipoCon
     return valor;
 }
 
-void Control_AsignarValor(const ObjectRef& p_Control, const Text& p_strTipoControl, const Text& p_strTexto) {
+void Control_AsignarValor(const ObjectRef& p_Control, const Text& p_strTipoControl, Text p_strTexto) {
     try {
         switch (tipoDe(p_strTipoControl)) {
-            case Tipo::Texto: letProperty(p_Control, L"Text", Variant(p_strTexto)); break;
+            case Tipo::Texto: letProperty(p_Control, kText, Variant(std::move(p_strTexto))); break;
             case Tipo::Combo:
                 // No entry with that code leaves the selection as it was.
                 if (std::optional<int16_t> entrada = entradaConCodigo(p_Control, p_strTexto))
-                    letProperty(p_Control, L"ListIndex", Variant(*entrada));
+                    letProperty(p_Control, kListIndex, Variant(*entrada));
                 break;
-            case Tipo::Etiqueta: letProperty(p_Control, L"Caption", Variant(p_strTexto)); break;
+            case Tipo::Etiqueta: letProperty(p_Control, kCaption, Variant(std::move(p_strTexto))); break;
             case Tipo::Casilla:
-                letProperty(p_Control, L"Value", Variant(static_cast<int16_t>(esSi(p_strTexto, L"S") ? 1 : 0)));
+                letProperty(p_Control, kValue, Variant(static_cast<int16_t>(esSi(p_strTexto, L"S") ? 1 : 0)));
                 break;
-            case Tipo::Opcion: letProperty(p_Control, L"Value", Variant(!esSi(p_strTexto, L"N"))); break;
+            case Tipo::Opcion: letProperty(p_Control, kValue, Variant(!esSi(p_strTexto, L"N"))); break;
             case Tipo::ConTitulo:
             case Tipo::Otro:
                 box(L"Tipo de control no tratable: '" + p_strTipoControl + L"'", ui::mb::Information, L"Asignar Valor");
@@ -150,7 +175,7 @@ void InicializarControl_Extendida(const ObjectRef& p_Control, const Text& p_strT
     const bool propio = p_strTipoControl == L"CUSTOM_TEXTBOX";
     const bool sino = p_strTipoControl == L"CUSTOM_SINO";
     auto poner = [&](const wchar_t* miembro, Variant valor) {
-        step(L"Inicializar Control", [&] { letProperty(p_Control, miembro, std::move(valor)); });
+        paso(L"Inicializar Control", [&] { letProperty(p_Control, miembro, std::move(valor)); });
     };
 
     if (texto) poner(L"MaxLength", Variant(p_lngLongitud));

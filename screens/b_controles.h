@@ -27,7 +27,7 @@ bool Control_AsignarDescripcion(const ObjectRef& p_Control, const Text& p_strTip
 Text Control_RecuperarValor(const ObjectRef& p_Control, const Text& p_strTipoControl);
 
 // Shows a text in the control (untrimmed into text boxes).
-void Control_AsignarValor(const ObjectRef& p_Control, const Text& p_strTipoControl, const Text& p_strTexto);
+void Control_AsignarValor(const ObjectRef& p_Control, const Text& p_strTipoControl, Text p_strTexto);
 
 // Sets the control up from the fields of a display format, the property's description as tool
 // tip. Each member is one step: one that fails is shown and skipped.

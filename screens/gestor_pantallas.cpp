@@ -203,19 +203,17 @@ bool clsGestorPantallas::booExisteFormato(const Text& p_strFormato) const {
     } catch (...) { return false; }
 }
 
-void clsGestorPantallas::copiarFormatoCargado(const Text& p_strFto, DatosFormato& p_Fto) const {
+std::shared_ptr<clsFormato> clsGestorPantallas::formatoCargado(const Text& p_strFto) const {
     auto cargado = objectAs<clsFormato>(coleccion(Formatos).at(p_strFto));
     if (!cargado) raise(err::TypeMismatch);
-    p_Fto.copiarDe(*cargado);
+    return cargado;
 }
 
 void clsGestorPantallas::CopiarFormato(const Text& p_strFto, Variant& p_Fto) {
     try {
-        const Variant& cargado = coleccion(Formatos).at(p_strFto);
+        auto origen = formatoCargado(p_strFto);
         auto destino = objectAs<clsFormato>(p_Fto);
         if (!destino) raise(p_Fto.isNothing() ? err::ObjectNotSet : err::TypeMismatch);
-        auto origen = objectAs<clsFormato>(cargado);
-        if (!origen) raise(err::TypeMismatch);
         destino->copiarDe(*origen);
     } catch (...) { reportCurrentFailure(L""); }
 }

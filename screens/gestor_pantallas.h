@@ -57,8 +57,9 @@ public:
     // The key of an interface control row: entity and property trimmed and upper-cased, joined
     // by "_".
     static Text claveCampoInterfaz(const Text& p_strObjeto, const Text& p_StrPropiedad);
-    // CopiarFormato into a derived format; raises when Formatos holds no such format.
-    void copiarFormatoCargado(const Text& p_strFto, DatosFormato& p_Fto) const;
+    // The format Formatos holds under the name (not trimmed; keys ignore case); raises when it
+    // holds none.
+    std::shared_ptr<clsFormato> formatoCargado(const Text& p_strFto) const;
 
 private:
     // One group's read (the common start: empty the target, query the storage object), then its

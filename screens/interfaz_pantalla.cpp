@@ -10,6 +10,7 @@
 #include "platform/automation/convert.h"
 #include "screens/b_controles.h"
 #include "screens/gestor_pantallas.h"
+#include "screens/paso.h"
 
 namespace qm::screens {
 
@@ -33,9 +34,14 @@ std::shared_ptr<entities::IGestorObjetos> gestorObjetosDe(const Variant& p_Gesto
 }
 
 int32_t lngIndice(const Variant& p_varIndice) {
-    Text t = Trim(CStr(p_varIndice));
-    if (t.empty()) return 0;
-    return roundToLong(Val(t));
+    Text copia;
+    const Text* t = p_varIndice.getIf<Text>();
+    if (!t) {
+        copia = CStr(p_varIndice);
+        t = &copia;
+    }
+    if (t->find_first_not_of(L' ') == Text::npos) return 0;
+    return roundToLong(Val(*t));
 }
 
 Text clsInterfazPantalla::strMEM_GRID(const Variant& p_Valores, const Variant& p_GestorObjetos,
@@ -90,6 +96,22 @@ bool clsInterfazPantalla::booObtenerControl(const Variant& p_Form, const Text& p
 
 namespace {
 
+// A row's display format: the loaded format it names (or the defaults), with the length,
+// decimals and maximum digits the row derives from the property.
+const DatosFormato kFormatoPorDefecto{};
+
+struct FormatoFila {
+    std::shared_ptr<const clsFormato> cargado;
+    int32_t lngLongitud = 0, lngDecimales = 0, lngNumeroMaximoDigitos = 0;
+
+    void cargar(std::shared_ptr<const clsFormato> f) {
+        cargado = std::move(f);
+        lngLongitud = cargado->lngLongitud;
+        lngDecimales = cargado->lngDecimales;
+    }
+    const DatosFormato* operator->() const { return cargado ? cargado.get() : &kFormatoPorDefecto; }
+};
+
 // The value of a failure that a step reported before the rows (the entity manager or the
 // values given), raised again where a row needs them.
 struct Pendiente {
@@ -100,6 +122,30 @@ struct Pendiente {
 };
 
 }  // namespace
+
+const std::vector<clsInterfazPantalla::FilaControl>& clsInterfazPantalla::filas() {
+    const Collection& controles = coleccion(Controles);
+    if (Controles == filasDe_ && controles.Count() == cuantasFilas_) return filas_;
+    filas_.clear();
+    filasDe_ = nullptr;
+    filas_.reserve(static_cast<std::size_t>(controles.Count()));
+    for (const Variant& v : controles) {
+        FilaControl& f = filas_.emplace_back();
+        try {
+            const CollectionRef fila = asCollection(v);
+            f.objeto = CStr(fila->at(2));
+            f.propiedad = CStr(fila->at(3));
+            f.control = CStr(fila->at(4));
+            f.indice = lngIndice(fila->at(5));
+            f.tipo = CStr(fila->at(6));
+            f.formato = CStr(fila->at(7));
+            f.alineacion = CStr(fila->at(8));
+        } catch (...) { f.fallo = describeCurrentException(); }
+    }
+    filasDe_ = Controles;
+    cuantasFilas_ = controles.Count();
+    return filas_;
+}
 
 bool clsInterfazPantalla::booTransferencia(const Variant& p_Form, const Variant& p_Valores,
                                            const Variant& p_GestorObjetos, Destino p_intDestino, Text& p_strLineaGrid,
@@ -134,58 +180,51 @@ bool clsInterfazPantalla::booTransferencia(const Variant& p_Form, const Variant&
         };
         const std::shared_ptr<clsGestorPantallas> pantallas = GestorPantallas.lock();
 
-        const Collection& controles = coleccion(Controles);
-        const int32_t filas = controles.Count();
-        for (int32_t i = 1; i <= filas; ++i) {
+        const std::vector<FilaControl>& plan = filas();
+        for (std::size_t posicion = 0; posicion < plan.size(); ++posicion) {
+            const FilaControl& fila = plan[posicion];
             Text texto;
             bool falloFila = false;
             // A step that fails is shown and marks the row and the transfer failed; the row goes
             // on with its next step.
-            auto paso = [&](auto&& cuerpo) {
-                if (step(L"Transferencia", cuerpo)) return true;
+            auto pasoFila = [&](auto&& cuerpo) {
+                if (paso(L"Transferencia", cuerpo)) return true;
                 falloFila = fallo = true;
                 return false;
             };
-
-            Text objeto, propiedad, control, tipo, formato, alineacion;
-            int32_t indice = 0;
-            const bool filaLeida = paso([&] {
-                const CollectionRef fila = asCollection(controles.at(i));
-                objeto = CStr(fila->at(2));
-                propiedad = CStr(fila->at(3));
-                control = CStr(fila->at(4));
-                indice = lngIndice(fila->at(5));
-                tipo = CStr(fila->at(6));
-                formato = CStr(fila->at(7));
-                alineacion = CStr(fila->at(8));
+            const bool filaLeida = pasoFila([&] {
+                if (fila.fallo) raise(fila.fallo->number, fila.fallo->description);
             });
 
             if (filaLeida) {
+                const Text &objeto = fila.objeto, &propiedad = fila.propiedad, &control = fila.control,
+                           &tipo = fila.tipo, &formato = fila.formato, &alineacion = fila.alineacion;
+                const int32_t indice = fila.indice;
                 // A fresh format for the row: the loaded one named by the row, completed from the
                 // property's decimals and length.
-                DatosFormato f;
+                FormatoFila f;
                 if (!formato.empty()) {
-                    paso([&] {
+                    pasoFila([&] {
                         if (!pantallas) raise(err::ObjectNotSet);
                         try {
-                            pantallas->copiarFormatoCargado(formato, f);
+                            f.cargar(pantallas->formatoCargado(formato));
                         } catch (...) {
                             // CopiarFormato's own report; the row goes on with the default format.
-                            reportCurrentFailure(L"");
+                            reportCurrentFailure(Text());
                         }
                     });
-                    paso([&] {
+                    pasoFila([&] {
+                        const Text& generico = f->strFormatoGenerico;
                         if (f.lngDecimales == 0) f.lngDecimales = manager().intDecimales(objeto, propiedad);
                         if (f.lngLongitud == 0)
                             f.lngLongitud = manager().lngNumero(objeto, propiedad) +
-                                (f.strFormatoGenerico == L"NUMERO" && f.lngDecimales >= 1 ? 1 : 0);
-                        f.lngNumeroMaximoDigitos =
-                            f.strFormatoGenerico == L"NUMERO" || f.strFormatoGenerico == L"IMPORTE"
+                                (generico == L"NUMERO" && f.lngDecimales >= 1 ? 1 : 0);
+                        f.lngNumeroMaximoDigitos = generico == L"NUMERO" || generico == L"IMPORTE"
                             ? manager().lngNumero(objeto, propiedad)
                             : 0;
                     });
                 } else {
-                    paso([&] {
+                    pasoFila([&] {
                         f.lngLongitud = manager().lngNumero(objeto, propiedad);
                         f.lngDecimales = manager().intDecimales(objeto, propiedad);
                     });
@@ -197,42 +236,49 @@ bool clsInterfazPantalla::booTransferencia(const Variant& p_Form, const Variant&
                     falloFila = fallo = true;
                 } else if (p_intDestino == Destino::Inicializar) {
                     Text ayuda;
-                    paso([&] { ayuda = manager().strDescripcion(objeto, propiedad, p_strIdioma); });
-                    InicializarControl_Extendida(ctl, tipo, alineacion, f.strFormatoGenerico, f.booSigno,
-                                                 f.booMayusculas, f.lngLongitud, ayuda, f.lngDecimales,
-                                                 f.lngNumeroMaximoDigitos, f.booCualquierCaracter, f.booAlfabeticos,
-                                                 f.booDigitos, f.booEspacios, f.strOtrosCaracteres, f.strProhibidos);
+                    pasoFila([&] { ayuda = manager().strDescripcion(objeto, propiedad, p_strIdioma); });
+                    InicializarControl_Extendida(
+                        ctl, tipo, alineacion, f->strFormatoGenerico, f->booSigno, f->booMayusculas, f.lngLongitud,
+                        ayuda, f.lngDecimales, f.lngNumeroMaximoDigitos, f->booCualquierCaracter, f->booAlfabeticos,
+                        f->booDigitos, f->booEspacios, f->strOtrosCaracteres, f->strProhibidos);
                 } else if (p_intDestino == Destino::PAN_MEM) {
                     Text leido = Control_RecuperarValor(ctl, tipo);
                     Text tipoMemoria;
-                    if (paso([&] { tipoMemoria = manager().strTipoMemoria(objeto, propiedad); })) {
+                    if (pasoFila([&] { tipoMemoria = manager().strTipoMemoria(objeto, propiedad); })) {
                         Variant valor = conv::varPAN_MEM(leido, tipoMemoria, f.lngLongitud, f.lngDecimales,
-                                                         f.strFormatoGenerico, f.booPuntoComa, f.booSigno);
+                                                         f->strFormatoGenerico, f->booPuntoComa, f->booSigno);
                         if (valor.isEmpty()) {
                             // The conversion has said why it could form no value: the instance
                             // keeps the one it had, and the transfer is not a success.
                             falloFila = fallo = true;
                         } else {
-                            paso([&] { manager().AsignarValor(objeto, propiedad, valor, instancia(objeto)); });
+                            pasoFila([&] { manager().AsignarValor(objeto, propiedad, valor, instancia(objeto)); });
                         }
                     }
                 } else {
-                    Variant valor;
-                    if (paso([&] { valor = instancia(objeto)->at(propiedad); }))
-                        texto = conv::strMEM_PAN(valor, f.lngLongitud, f.lngDecimales, f.booMostrarCero,
-                                                 f.strFormatoGenerico == L"CODIGO", f.booSeparadoresMiles,
-                                                 f.strFormatoGenerico, f.booCerosIZQ, f.booCerosDER ? -1 : 0);
-                    if (p_intDestino == Destino::MEM_PAN && !falloFila) Control_AsignarValor(ctl, tipo, texto);
+                    CollectionRef valoresObjeto;
+                    const Variant* valor = nullptr;
+                    if (pasoFila([&] {
+                            valoresObjeto = instancia(objeto);
+                            valor = &valoresObjeto->at(propiedad);
+                        }))
+                        texto = conv::strMEM_PAN(*valor, f.lngLongitud, f.lngDecimales, f->booMostrarCero,
+                                                 f->strFormatoGenerico == L"CODIGO", f->booSeparadoresMiles,
+                                                 f->strFormatoGenerico, f->booCerosIZQ, f->booCerosDER ? -1 : 0);
+                    if (p_intDestino == Destino::MEM_PAN && !falloFila) {
+                        Control_AsignarValor(ctl, tipo, std::move(texto));
+                        texto.clear();
+                    }
                 }
             }
 
             // Every row has its cell or entry, a failed one too, so the cells stay aligned.
             if (p_intDestino == Destino::MEM_GRID) {
-                if (i > 1) p_strLineaGrid += L'\t';
+                if (posicion > 0) p_strLineaGrid += L'\t';
                 p_strLineaGrid += texto;
             } else if (p_intDestino == Destino::MEM_LIST && !p_colValoresListado.isNothing() &&
                        !p_colValoresListado.isEmpty() && !p_colValoresListado.isMissing()) {
-                paso([&] { asCollection(p_colValoresListado)->add(Variant(texto)); });
+                pasoFila([&] { asCollection(p_colValoresListado)->add(Variant(texto)); });
             }
         }
     } catch (...) {

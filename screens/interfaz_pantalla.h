@@ -5,6 +5,8 @@
 // them, reads them back into the instances, or formats the values as a grid line or a list.
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "common/collection.h"
 #include "screens/formato.h"
@@ -53,6 +55,20 @@ public:
                            Variant& p_Control);
 
 private:
+    // A control row as the transfers read it, or why it cannot be read.
+    struct FilaControl {
+        Text objeto, propiedad, control, tipo, formato, alineacion;
+        int32_t indice = 0;
+        std::optional<FailureInfo> fallo;
+    };
+    // The control rows read from Controles, once: again only when Controles is replaced or its
+    // count changes (the load fills it; nothing else does).
+    const std::vector<FilaControl>& filas();
+
+    std::vector<FilaControl> filas_;
+    CollectionRef filasDe_;  // held, so a new collection is never taken for it
+    int32_t cuantasFilas_ = -1;
+
     bool booTransferencia(const Variant& p_Form, const Variant& p_Valores, const Variant& p_GestorObjetos,
                           Destino p_intDestino, Text& p_strLineaGrid, const Text& p_strIdioma,
                           const Variant& p_colValoresListado);
