@@ -5,7 +5,6 @@
 #include "common/failure.h"
 #include "common/text.h"
 #include "platform/automation/convert.h"
-#include "screens/paso.h"
 
 namespace qm::screens {
 
@@ -74,7 +73,7 @@ int16_t intCodigoAlineacion(const Text& p_strAlineacion) {
 
 bool booControl_Asignar(const ObjectRef& p_Form, const Text& p_strControl, int32_t p_lngIndice,
                         const Text& p_strTipoControl, ObjectRef& p_Control) {
-    try {
+    return guard(L"Asignar control", false, [&] {
         if (p_strTipoControl == L"FORM") {
             if (!p_Form) raise(err::ObjectNotSet);
             p_Control = p_Form;
@@ -88,14 +87,11 @@ bool booControl_Asignar(const ObjectRef& p_Form, const Text& p_strControl, int32
         p_Control = control.object();
         if (!p_Control) raise(err::ObjectNotSet);
         return true;
-    } catch (...) {
-        reportCurrentFailure(L"Asignar control");
-        return false;
-    }
+    });
 }
 
 bool Control_AsignarDescripcion(const ObjectRef& p_Control, const Text& p_strTipoControl, const Text& p_strTexto) {
-    try {
+    return guard(L"Control: Asignar Descripción", false, [&] {
         switch (tipoDe(p_strTipoControl)) {
             case Tipo::Texto:
             case Tipo::Combo: return true;
@@ -108,13 +104,14 @@ bool Control_AsignarDescripcion(const ObjectRef& p_Control, const Text& p_strTip
         box(L"No se encuentra el tipo de control '" + p_strTipoControl + L"' del control '" +
                 CStr(getProperty(p_Control, kName)) + L"'",
             ui::mb::Information, L"Asignar Descripcion");
-    } catch (...) { reportCurrentFailure(L"Control: Asignar Descripción"); }
-    return false;
+        return false;
+    });
 }
 
+// A failure gives the text read so far, which for a check box or option button is "N".
 Text Control_RecuperarValor(const ObjectRef& p_Control, const Text& p_strTipoControl) {
     Text valor;
-    try {
+    step(L"Control: Recuperar valor", [&] {
         switch (tipoDe(p_strTipoControl)) {
             case Tipo::Texto: valor = textoRecortado(getProperty(p_Control, kText)); break;
             case Tipo::Combo: {
@@ -138,12 +135,12 @@ Text Control_RecuperarValor(const ObjectRef& p_Control, const Text& p_strTipoCon
                     L"Recuperar Valor");
                 break;
         }
-    } catch (...) { reportCurrentFailure(L"Control: Recuperar valor"); }
+    });
     return valor;
 }
 
 void Control_AsignarValor(const ObjectRef& p_Control, const Text& p_strTipoControl, Text p_strTexto) {
-    try {
+    step(L"Control: Asignar Valor", [&] {
         switch (tipoDe(p_strTipoControl)) {
             case Tipo::Texto: letProperty(p_Control, kText, Variant(std::move(p_strTexto))); break;
             case Tipo::Combo:
@@ -161,7 +158,7 @@ void Control_AsignarValor(const ObjectRef& p_Control, const Text& p_strTipoContr
                 box(L"Tipo de control no tratable: '" + p_strTipoControl + L"'", ui::mb::Information, L"Asignar Valor");
                 break;
         }
-    } catch (...) { reportCurrentFailure(L"Control: Asignar Valor"); }
+    });
 }
 
 void InicializarControl_Extendida(const ObjectRef& p_Control, const Text& p_strTipoControl, const Text& p_strAlineacion,
@@ -175,7 +172,7 @@ void InicializarControl_Extendida(const ObjectRef& p_Control, const Text& p_strT
     const bool propio = p_strTipoControl == L"CUSTOM_TEXTBOX";
     const bool sino = p_strTipoControl == L"CUSTOM_SINO";
     auto poner = [&](const wchar_t* miembro, Variant valor) {
-        paso(L"Inicializar Control", [&] { letProperty(p_Control, miembro, std::move(valor)); });
+        step(L"Inicializar Control", [&] { letProperty(p_Control, miembro, std::move(valor)); });
     };
 
     if (texto) poner(L"MaxLength", Variant(p_lngLongitud));

@@ -35,13 +35,13 @@ bool clsDefinicionPantalla::booInicializarPantalla(const Variant& p_Form, const 
 
     const bool euskera = p_strIdioma == L"E";
     int32_t filas = 0;
-    paso([&] { filas = coleccion(Controles).Count(); });
+    paso([&] { filas = collectionOf(Controles).Count(); });
     for (int32_t i = 1; i <= filas; ++i) {
         Text control, titulo, tipo;
         int32_t indice = 0;
         bool leida = false;
         paso([&] {
-            const CollectionRef fila = asCollection(coleccion(Controles).at(i));
+            const CollectionRef fila = asCollection(collectionOf(Controles).at(i));
             control = CStr(fila->at(2));
             indice = lngIndice(fila->at(3));
             titulo = CStr(fila->at(euskera ? 5 : 4));

@@ -41,7 +41,8 @@ protected:
     void SetUp() override {
         auto def = [&](const wchar_t* control, const wchar_t* indice, const wchar_t* cas, const wchar_t* eus,
                        const wchar_t* tipo) {
-            almacen->agregar(FilaDefinicion{L"Datos", control, indice, cas, eus, tipo});
+            almacen->agregar(FilaDefinicion{
+                .pantalla = L"Datos", .control = control, .indice = indice, .cas = cas, .eus = eus, .tipo = tipo});
         };
         def(L"F_DATOS", L"-1", L"Datos del declarante", L"Aitorlearen datuak", L"FORM");
         def(L"mnuArchivo", L"-1", L"&Archivo", L"&Fitxategia", L"MENU");
@@ -52,8 +53,14 @@ protected:
         def(L"txtNombre", L"-1", L"Nombre", L"Izena", L"TEXTBOX");
         def(L"chkConjunta", L"-1", L"Conjunta", L"Baterakoa", L"check");
         def(L"cmdAceptar", L"-1", L"&Aceptar", L"&Onartu", L"BOTON");
-        almacen->agregar(FilaInterfaz{L"Datos", L"PERSONA", L"NIF", L"ctbNif", L"-1", L"CUSTOM_TEXTBOX"});
-        almacen->agregar(FilaInterfaz{L"Datos", L"PERSONA", L"NOMBRE", L"txtNombre"});
+        almacen->agregar(FilaInterfaz{.pantalla = L"Datos",
+                                      .objeto = L"PERSONA",
+                                      .propiedad = L"NIF",
+                                      .control = L"ctbNif",
+                                      .indice = L"-1",
+                                      .tipo = L"CUSTOM_TEXTBOX"});
+        almacen->agregar(
+            FilaInterfaz{.pantalla = L"Datos", .objeto = L"PERSONA", .propiedad = L"NOMBRE", .control = L"txtNombre"});
         Variant a(almacen);
         ASSERT_TRUE(gp->booCargarGestorPantallas(a));
         form = ui::createForm<ui::Form>(formulario());
@@ -108,7 +115,8 @@ TEST_F(DefinicionTest, CaptionsInTheLanguageAskedFor) {
 // True only when every caption was set: a control missing from the form is reported by the
 // adapter and makes the result False, the others are still written.
 TEST_F(DefinicionTest, AMissingControlMakesTheSetUpFail) {
-    almacen->agregar(FilaDefinicion{L"Datos", L"lblFalta", L"-1", L"Falta", L"Falta"});
+    almacen->agregar(FilaDefinicion{
+        .pantalla = L"Datos", .control = L"lblFalta", .indice = L"-1", .cas = L"Falta", .eus = L"Falta"});
     Variant a(almacen);
     ASSERT_TRUE(gp->booCargarGestorPantallas(a));
     EXPECT_EQ(inicializar(L"C", false, form), Variant(false));

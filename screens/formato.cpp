@@ -50,12 +50,12 @@ void DatosFormato::copiarDe(const DatosFormato& o) {
 }
 
 bool booValor(const Text& p_strValor) {
-    try {
+    return quietGuard(false, [&] {
         Text t = UCase(Trim(p_strValor));
         if (t == L"S" || t == L"X") return true;
         if (t == L"N" || t.empty()) return false;
         return CBool(Variant(p_strValor));
-    } catch (...) { return false; }
+    });
 }
 
 namespace {

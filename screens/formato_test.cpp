@@ -174,7 +174,8 @@ TEST_F(FormatoTest, AColumnThatCannotBeReadFailsTheLoadAndTheRestGoesOn) {
 
     // A column missing from the row.
     desk->clear();
-    auto sinMiles = asCollection(valores(FilaFormato{L"IMP", L"IMPORTE", L"S", L"N", L"12"}));
+    auto sinMiles = asCollection(valores(
+        FilaFormato{.formato = L"IMP", .generico = L"IMPORTE", .miles = L"S", .signo = L"N", .longitud = L"12"}));
     sinMiles->Remove(Variant(L"SEPARADORES_MILES"));
     clsFormato g;
     Variant w(sinMiles);
@@ -206,7 +207,7 @@ TEST_F(FormatoTest, ByNameInInterfaceOrderWithItsCreationValues) {
     EXPECT_EQ(getProperty(f, L"booCualquierCaracter"), Variant(true));
     EXPECT_EQ(getProperty(f, L"lngLongitud"), Variant(int32_t{0}));
     letProperty(f, L"lngNumeroMaximoDigitos", Variant(int32_t{7}));
-    Args a{valores(FilaFormato{L"F", L"FECHA"})};
+    Args a{valores(FilaFormato{.formato = L"F", .generico = L"FECHA"})};
     EXPECT_EQ(callMethod(f, L"booCargar", a), Variant(true));
     EXPECT_EQ(getProperty(f, L"lngLongitud"), Variant(int32_t{10}));
     EXPECT_EQ(getProperty(f, L"lngNumeroMaximoDigitos"), Variant(int32_t{7}));
@@ -215,7 +216,17 @@ TEST_F(FormatoTest, ByNameInInterfaceOrderWithItsCreationValues) {
 TEST_F(FormatoTest, CopiarFormatoCopiesAllButTheMaximumDigits) {
     auto gp = std::make_shared<clsGestorPantallas>();
     auto cargado = std::make_shared<clsFormato>();
-    Variant v = valores(FilaFormato{L"IMP", L"IMPORTE", L"S", L"N", L"15", L"", L"", L"", L"", L"S", L"S"});
+    Variant v = valores(FilaFormato{.formato = L"IMP",
+                                    .generico = L"IMPORTE",
+                                    .miles = L"S",
+                                    .signo = L"N",
+                                    .longitud = L"15",
+                                    .decimales = L"",
+                                    .cerosIzq = L"",
+                                    .cerosDer = L"",
+                                    .mayusculas = L"",
+                                    .mostrarCero = L"S",
+                                    .puntoComa = L"S"});
     cargado->booCargar(v);
     cargado->lngNumeroMaximoDigitos = 3;
     gp->Formatos->add(Variant(cargado), Text(L"IMP"));

@@ -34,11 +34,6 @@ void clsGestorPantallas::describe(Members<clsGestorPantallas>& m) {
         .method(L"CopiarFormato", &clsGestorPantallas::CopiarFormato);
 }
 
-Collection& coleccion(const CollectionRef& c) {
-    if (!c) raise(err::ObjectNotSet);
-    return *c;
-}
-
 namespace {
 
 CollectionRef lista(std::initializer_list<const wchar_t*> textos) {
@@ -77,7 +72,7 @@ clsGestorPantallas::clsGestorPantallas()
 
 bool clsGestorPantallas::booCargarGestorPantallas(Variant& p_InterfazAlmacenamiento) {
     bool correcto = true;
-    try {
+    step(L"Cargar Gestor Pantallas", [&] {
         // Interfaces are checked against the formats, so the formats come first; a group that
         // fails leaves the later ones as they were.
         correcto = booCargar(L"Cargar Formatos", &clsGestorPantallas::booCargarFormatos, Formatos, Formatos_Campos,
@@ -90,18 +85,15 @@ bool clsGestorPantallas::booCargarGestorPantallas(Variant& p_InterfazAlmacenamie
             correcto = booCargar(L"Cargar Definiciones", &clsGestorPantallas::booCargarDefiniciones, Definiciones,
                                  Definiciones_Campos, Definiciones_Tablas, Definiciones_CamposOrdenacion,
                                  p_InterfazAlmacenamiento);
-    } catch (...) {
-        reportCurrentFailure(L"Cargar Gestor Pantallas");
-        correcto = false;
-    }
+    });
     return correcto;
 }
 
 bool clsGestorPantallas::booCargar(const wchar_t* titulo, Cargador cargador, CollectionRef& p_Col,
                                    CollectionRef& p_Campos, CollectionRef& p_Tablas, CollectionRef& p_CamposOrdenacion,
                                    Variant& p_InterfazAlmacenamiento) {
-    try {
-        Collection& destino = coleccion(p_Col);
+    return guard(titulo, false, [&] {
+        Collection& destino = collectionOf(p_Col);
         destino.clear();
         auto resultado = Collection::create();
         Args args{Variant(p_Campos), Variant(p_Tablas), Variant(Opciones), Variant(p_CamposOrdenacion),
@@ -109,11 +101,8 @@ bool clsGestorPantallas::booCargar(const wchar_t* titulo, Cargador cargador, Col
         // A query that did not run is the storage object's to report.
         if (!esVerdadero(CallByName(p_InterfazAlmacenamiento, L"booRecuperarDatos", CallKind::Method, args)))
             return false;
-        return (this->*cargador)(destino, coleccion(p_Campos), *asCollection(args[4]));
-    } catch (...) {
-        reportCurrentFailure(titulo);
-        return false;
-    }
+        return (this->*cargador)(destino, collectionOf(p_Campos), *asCollection(args[4]));
+    });
 }
 
 bool clsGestorPantallas::booCargarFormatos(Collection& p_Col, const Collection& p_Campos, const Collection& p_Filas) {
@@ -149,7 +138,7 @@ bool clsGestorPantallas::booCargarInterfaces(Collection& p_Col, const Collection
             box(L"Error en el control '" + CStr(fila->at(4)) + L"(" + CStr(fila->at(5)) + L") de la pantalla '" +
                     pantalla + L": Su formato '" + formato + L"' no está definido en la tabla INTERFACES_PAN_FORMATOS.",
                 ui::mb::Information, L"Cargar Interfaces");
-        coleccion(ultima->Controles).add(v, claveCampoInterfaz(CStr(fila->at(2)), CStr(fila->at(3))));
+        collectionOf(ultima->Controles).add(v, claveCampoInterfaz(CStr(fila->at(2)), CStr(fila->at(3))));
     }
     return true;
 }
@@ -165,23 +154,20 @@ bool clsGestorPantallas::booCargarDefiniciones(Collection& p_Col, const Collecti
             if (!booAgregarElemento(p_Col, nueva)) return false;
             ultima = nueva;
         }
-        coleccion(ultima->Controles).add(v);
+        collectionOf(ultima->Controles).add(v);
     }
     return true;
 }
 
 bool clsGestorPantallas::booAgregarElemento(Collection& p_Col, const ObjectRef& p_Elem) {
-    try {
+    return guard(L"Agregar elemento", false, [&] {
         const Text clave = CStr(getProperty(p_Elem, L"strKey"));
         if (clave.empty())
             p_Col.add(Variant(p_Elem));
         else
             p_Col.add(Variant(p_Elem), clave);
         return true;
-    } catch (...) {
-        reportCurrentFailure(L"Agregar elemento");
-        return false;
-    }
+    });
 }
 
 // --- Keys and formats -----------------------------------------------------------------------
@@ -191,31 +177,30 @@ Text clsGestorPantallas::claveCampoInterfaz(const Text& p_strObjeto, const Text&
 }
 
 Text clsGestorPantallas::strClaveCampoInterfaz(const Text& p_strObjeto, const Text& p_StrPropiedad) const {
-    try {
-        return claveCampoInterfaz(p_strObjeto, p_StrPropiedad);
-    } catch (...) { return Text(); }
+    return quietGuard(Text(), [&] { return claveCampoInterfaz(p_strObjeto, p_StrPropiedad); });
 }
 
 bool clsGestorPantallas::booExisteFormato(const Text& p_strFormato) const {
-    try {
+    return quietGuard(false, [&] {
         const Text nombre = Trim(p_strFormato);
-        return nombre.empty() || coleccion(Formatos).contains(nombre);
-    } catch (...) { return false; }
+        return nombre.empty() || collectionOf(Formatos).contains(nombre);
+    });
 }
 
 std::shared_ptr<clsFormato> clsGestorPantallas::formatoCargado(const Text& p_strFto) const {
-    auto cargado = objectAs<clsFormato>(coleccion(Formatos).at(p_strFto));
+    auto cargado = objectAs<clsFormato>(collectionOf(Formatos).at(p_strFto));
     if (!cargado) raise(err::TypeMismatch);
     return cargado;
 }
 
 void clsGestorPantallas::CopiarFormato(const Text& p_strFto, Variant& p_Fto) {
-    try {
+    // Its box has an empty title.
+    step(L"", [&] {
         auto origen = formatoCargado(p_strFto);
         auto destino = objectAs<clsFormato>(p_Fto);
         if (!destino) raise(p_Fto.isNothing() ? err::ObjectNotSet : err::TypeMismatch);
         destino->copiarDe(*origen);
-    } catch (...) { reportCurrentFailure(L""); }
+    });
 }
 
 // --- Start-up window, controls of a screen --------------------------------------------------
@@ -227,17 +212,14 @@ void clsGestorPantallas::ObtenerPantallaInicio(Variant& p_Form) {
 bool clsGestorPantallas::booObtenerReferenciaControl(const Variant& p_Form, const Text& p_strInterfaz,
                                                      const Text& p_strObjeto, const Text& p_StrPropiedad,
                                                      Variant& p_Control) {
-    try {
+    return guard(L"Obtener Referencia de Control", false, [&] {
         p_Control = Variant::nothing();
-        Variant interfaz = coleccion(Interfaces).at(p_strInterfaz);
+        Variant interfaz = collectionOf(Interfaces).at(p_strInterfaz);
         Args args{p_Form, Variant(p_strObjeto), Variant(p_StrPropiedad), p_Control};
         const bool encontrado = esVerdadero(CallByName(interfaz, L"booObtenerControl", CallKind::Method, args));
         p_Control = args[3];
         return encontrado;
-    } catch (...) {
-        reportCurrentFailure(L"Obtener Referencia de Control");
-        return false;
-    }
+    });
 }
 
 void clsGestorPantallas::Enfocar(const Text& p_strObjeto, const Text& p_StrPropiedad, const Variant& p_Form,
@@ -282,7 +264,7 @@ void clsGestorPantallas::InicializarInterfaz(const Variant& p_Form, const Varian
                                              const Text& p_strInterfaz, const Text& p_strIdioma) {
     AsignarIdiomaAControles(p_Form, p_strIdioma);
     step(L"Inicializar Interfaz", [&] {
-        Variant interfaz = coleccion(Interfaces).at(p_strInterfaz);
+        Variant interfaz = collectionOf(Interfaces).at(p_strInterfaz);
         Args args{p_Form, p_GestorObjetos, Variant(p_strIdioma)};
         CallByName(interfaz, L"booPAN_INI", CallKind::Method, args);
     });

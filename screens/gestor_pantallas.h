@@ -78,7 +78,4 @@ private:
     CollectionRef Opciones;
 };
 
-// The collection a public member holds, or error 91 when the host set it to Nothing.
-Collection& coleccion(const CollectionRef& c);
-
 }  // namespace qm::screens

@@ -21,17 +21,43 @@ using testing::textsOf;
 class GestorPantallasTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        almacen->agregar(FilaFormato{L" importe ", L"IMPORTE", L"S"});
-        almacen->agregar(FilaFormato{L"FECHA", L"FECHA"});
+        almacen->agregar(FilaFormato{.formato = L" importe ", .generico = L"IMPORTE", .miles = L"S"});
+        almacen->agregar(FilaFormato{.formato = L"FECHA", .generico = L"FECHA"});
+        almacen->agregar(FilaInterfaz{.pantalla = L"Declaracion",
+                                      .objeto = L"DECL",
+                                      .propiedad = L"RETENCIONES",
+                                      .control = L"txtImporte",
+                                      .indice = L"1",
+                                      .tipo = L"TEXTBOX",
+                                      .formato = L"IMPORTE",
+                                      .alineacion = L"DER"});
+        almacen->agregar(FilaInterfaz{.pantalla = L"Declaracion",
+                                      .objeto = L"DECL",
+                                      .propiedad = L"rendimientos",
+                                      .control = L"txtImporte",
+                                      .indice = L"0",
+                                      .tipo = L"TEXTBOX",
+                                      .formato = L"importe",
+                                      .alineacion = L"DER"});
+        almacen->agregar(FilaInterfaz{.pantalla = L"Declaracion",
+                                      .objeto = L" decl ",
+                                      .propiedad = L"FECHA",
+                                      .control = L"txtFecha",
+                                      .indice = L"-1",
+                                      .tipo = L"TEXTBOX",
+                                      .formato = L"FECHA"});
         almacen->agregar(
-            FilaInterfaz{L"Declaracion", L"DECL", L"RETENCIONES", L"txtImporte", L"1", L"TEXTBOX", L"IMPORTE", L"DER"});
-        almacen->agregar(FilaInterfaz{L"Declaracion", L"DECL", L"rendimientos", L"txtImporte", L"0", L"TEXTBOX",
-                                      L"importe", L"DER"});
-        almacen->agregar(FilaInterfaz{L"Declaracion", L" decl ", L"FECHA", L"txtFecha", L"-1", L"TEXTBOX", L"FECHA"});
-        almacen->agregar(FilaInterfaz{L"Persona", L"PERSONA", L"NIF", L"txtNif"});
-        almacen->agregar(FilaDefinicion{L"Declaracion", L"lblFecha", L"-1", L"Fecha", L"Data"});
-        almacen->agregar(FilaDefinicion{L"Declaracion", L"F", L"-1", L"Declaración", L"Aitorpena", L"FORM"});
-        almacen->agregar(FilaDefinicion{L"Persona", L"lblNif", L"-1", L"NIF", L"IFZ"});
+            FilaInterfaz{.pantalla = L"Persona", .objeto = L"PERSONA", .propiedad = L"NIF", .control = L"txtNif"});
+        almacen->agregar(FilaDefinicion{
+            .pantalla = L"Declaracion", .control = L"lblFecha", .indice = L"-1", .cas = L"Fecha", .eus = L"Data"});
+        almacen->agregar(FilaDefinicion{.pantalla = L"Declaracion",
+                                        .control = L"F",
+                                        .indice = L"-1",
+                                        .cas = L"Declaración",
+                                        .eus = L"Aitorpena",
+                                        .tipo = L"FORM"});
+        almacen->agregar(FilaDefinicion{
+            .pantalla = L"Persona", .control = L"lblNif", .indice = L"-1", .cas = L"NIF", .eus = L"IFZ"});
     }
     bool cargar() {
         Variant a(almacen);
@@ -148,8 +174,20 @@ TEST_F(GestorPantallasTest, LoadsFormatsInterfacesAndDefinitionsInThatOrder) {
 }
 
 TEST_F(GestorPantallasTest, AMissingFormatIsShownOnceAndItsRowStays) {
-    almacen->agregar(FilaInterfaz{L"Persona", L"PERSONA", L"NOMBRE", L"txtNombre", L"-1", L"TEXTBOX", L"NOMBRES"});
-    almacen->agregar(FilaInterfaz{L"Persona", L"PERSONA", L"EDAD", L"txtEdad", L"", L"TEXTBOX", L"  "});
+    almacen->agregar(FilaInterfaz{.pantalla = L"Persona",
+                                  .objeto = L"PERSONA",
+                                  .propiedad = L"NOMBRE",
+                                  .control = L"txtNombre",
+                                  .indice = L"-1",
+                                  .tipo = L"TEXTBOX",
+                                  .formato = L"NOMBRES"});
+    almacen->agregar(FilaInterfaz{.pantalla = L"Persona",
+                                  .objeto = L"PERSONA",
+                                  .propiedad = L"EDAD",
+                                  .control = L"txtEdad",
+                                  .indice = L"",
+                                  .tipo = L"TEXTBOX",
+                                  .formato = L"  "});
     ASSERT_TRUE(cargar());
     ASSERT_EQ(desk->boxes().size(), 1u);
     EXPECT_EQ(desk->boxes()[0].prompt,
@@ -178,22 +216,22 @@ TEST_F(GestorPantallasTest, AFailedGroupStopsTheLoad) {
     const Caso casos[] = {
         {"formats not read", [&] { almacen->formatos->answer = false; }, {}, 2, 2},
         {"a format name twice",
-         [&] {
-             almacen->agregar(FilaFormato{L"fecha", L"FECHA"});
-         },
+         [&] { almacen->agregar(FilaFormato{.formato = L"fecha", .generico = L"FECHA"}); },
          {L"Cargar Formatos"},
          2,
          2},
         {"one property bound twice in one screen (case ignored)",
          [&] {
-             almacen->agregar(FilaInterfaz{L"Persona", L"persona", L"nif ", L"txtOtro"});
+             almacen->agregar(FilaInterfaz{
+                 .pantalla = L"Persona", .objeto = L"persona", .propiedad = L"nif ", .control = L"txtOtro"});
          },
          {L"Cargar Interfaces"},
          2,
          2},
         {"two screen names that differ only in case",
          [&] {
-             almacen->agregar(FilaInterfaz{L"PERSONA", L"PERSONA", L"EDAD", L"txtEdad"});
+             almacen->agregar(FilaInterfaz{
+                 .pantalla = L"PERSONA", .objeto = L"PERSONA", .propiedad = L"EDAD", .control = L"txtEdad"});
          },
          {L"Agregar elemento"},
          2,
@@ -219,7 +257,8 @@ TEST_F(GestorPantallasTest, AFailedGroupStopsTheLoad) {
 // object of the same name, which cannot be added.
 TEST_F(GestorPantallasTest, RowsOfAScreenOutOfOrderFailTheLoad) {
     almacen->interfaces->asQueried = false;
-    almacen->agregar(FilaInterfaz{L"Declaracion", L"DECL", L"HIJOS", L"txtHijos"});
+    almacen->agregar(
+        FilaInterfaz{.pantalla = L"Declaracion", .objeto = L"DECL", .propiedad = L"HIJOS", .control = L"txtHijos"});
     EXPECT_FALSE(cargar());
     EXPECT_EQ(titulos(), (std::vector<Text>{L"Agregar elemento"}));
     EXPECT_EQ(desk->boxes()[0].prompt, L"Esta clave ya está asociada a un elemento de esta colección");

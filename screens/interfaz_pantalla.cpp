@@ -10,7 +10,6 @@
 #include "platform/automation/convert.h"
 #include "screens/b_controles.h"
 #include "screens/gestor_pantallas.h"
-#include "screens/paso.h"
 
 namespace qm::screens {
 
@@ -78,9 +77,9 @@ bool clsInterfazPantalla::booPAN_MEM(const Variant& p_Form, const Variant& p_Val
 
 bool clsInterfazPantalla::booObtenerControl(const Variant& p_Form, const Text& p_strObjeto, const Text& p_StrPropiedad,
                                             Variant& p_Control) {
-    try {
-        CollectionRef fila =
-            asCollection(coleccion(Controles).at(clsGestorPantallas::claveCampoInterfaz(p_strObjeto, p_StrPropiedad)));
+    return guard(L"Obtener Control", false, [&] {
+        CollectionRef fila = asCollection(
+            collectionOf(Controles).at(clsGestorPantallas::claveCampoInterfaz(p_strObjeto, p_StrPropiedad)));
         const ObjectRef* form = p_Form.getIf<ObjectRef>();
         ObjectRef control;
         if (!booControl_Asignar(form ? *form : ObjectRef(), CStr(fila->at(4)), lngIndice(fila->at(5)),
@@ -88,10 +87,7 @@ bool clsInterfazPantalla::booObtenerControl(const Variant& p_Form, const Text& p
             return false;
         p_Control = Variant(control);
         return true;
-    } catch (...) {
-        reportCurrentFailure(L"Obtener Control");
-        return false;
-    }
+    });
 }
 
 namespace {
@@ -124,7 +120,7 @@ struct Pendiente {
 }  // namespace
 
 const std::vector<clsInterfazPantalla::FilaControl>& clsInterfazPantalla::filas() {
-    const Collection& controles = coleccion(Controles);
+    const Collection& controles = collectionOf(Controles);
     if (Controles == filasDe_ && controles.Count() == cuantasFilas_) return filas_;
     filas_.clear();
     filasDe_ = nullptr;
@@ -152,7 +148,7 @@ bool clsInterfazPantalla::booTransferencia(const Variant& p_Form, const Variant&
                                            const Text& p_strIdioma, const Variant& p_colValoresListado) {
     bool fallo = false;
     p_strLineaGrid.clear();
-    try {
+    const bool hecha = step(L"Transferencia", [&] {
         const bool conControles = p_intDestino == Destino::Inicializar || p_intDestino == Destino::MEM_PAN ||
             p_intDestino == Destino::PAN_MEM;
         const ObjectRef* formulario = p_Form.getIf<ObjectRef>();
@@ -188,7 +184,7 @@ bool clsInterfazPantalla::booTransferencia(const Variant& p_Form, const Variant&
             // A step that fails is shown and marks the row and the transfer failed; the row goes
             // on with its next step.
             auto pasoFila = [&](auto&& cuerpo) {
-                if (paso(L"Transferencia", cuerpo)) return true;
+                if (step(L"Transferencia", cuerpo)) return true;
                 falloFila = fallo = true;
                 return false;
             };
@@ -206,12 +202,9 @@ bool clsInterfazPantalla::booTransferencia(const Variant& p_Form, const Variant&
                 if (!formato.empty()) {
                     pasoFila([&] {
                         if (!pantallas) raise(err::ObjectNotSet);
-                        try {
-                            f.cargar(pantallas->formatoCargado(formato));
-                        } catch (...) {
-                            // CopiarFormato's own report; the row goes on with the default format.
-                            reportCurrentFailure(Text());
-                        }
+                        // CopiarFormato's own report (an empty title); the row goes on with the
+                        // default format.
+                        step(L"", [&] { f.cargar(pantallas->formatoCargado(formato)); });
                     });
                     pasoFila([&] {
                         const Text& generico = f->strFormatoGenerico;
@@ -281,11 +274,8 @@ bool clsInterfazPantalla::booTransferencia(const Variant& p_Form, const Variant&
                 pasoFila([&] { asCollection(p_colValoresListado)->add(Variant(texto)); });
             }
         }
-    } catch (...) {
-        reportCurrentFailure(L"Transferencia");
-        fallo = true;
-    }
-    return !fallo;
+    });
+    return hecha && !fallo;
 }
 
 }  // namespace qm::screens

@@ -66,19 +66,51 @@ protected:
     void SetUp() override {
         gestor = prueba::gestorObjetos(propiedades());
         ASSERT_TRUE(gestor);
-        almacen->agregar(FilaFormato{L"IMPORTE", L"IMPORTE", L"S", L"N"});
-        almacen->agregar(FilaFormato{L"IMPORTE_SIGNO", L"IMPORTE", L"S", L"S"});
-        almacen->agregar(FilaFormato{L"PORCENTAJE", L"NUMERO", L"N", L"N", L"0", L"2", L"", L"", L"", L"", L"S"});
-        almacen->agregar(FilaFormato{L"ENTERO", L"NUMERO", L"N", L"N", L"0", L"0", L"", L"", L"", L"S"});
-        almacen->agregar(FilaFormato{L"FECHA", L"FECHA"});
-        almacen->agregar(FilaFormato{L"CODIGO5", L"CODIGO", L"", L"", L"5", L"0", L"S"});
+        almacen->agregar(FilaFormato{.formato = L"IMPORTE", .generico = L"IMPORTE", .miles = L"S", .signo = L"N"});
+        almacen->agregar(
+            FilaFormato{.formato = L"IMPORTE_SIGNO", .generico = L"IMPORTE", .miles = L"S", .signo = L"S"});
+        almacen->agregar(FilaFormato{.formato = L"PORCENTAJE",
+                                     .generico = L"NUMERO",
+                                     .miles = L"N",
+                                     .signo = L"N",
+                                     .longitud = L"0",
+                                     .decimales = L"2",
+                                     .cerosIzq = L"",
+                                     .cerosDer = L"",
+                                     .mayusculas = L"",
+                                     .mostrarCero = L"",
+                                     .puntoComa = L"S"});
+        almacen->agregar(FilaFormato{.formato = L"ENTERO",
+                                     .generico = L"NUMERO",
+                                     .miles = L"N",
+                                     .signo = L"N",
+                                     .longitud = L"0",
+                                     .decimales = L"0",
+                                     .cerosIzq = L"",
+                                     .cerosDer = L"",
+                                     .mayusculas = L"",
+                                     .mostrarCero = L"S"});
+        almacen->agregar(FilaFormato{.formato = L"FECHA", .generico = L"FECHA"});
+        almacen->agregar(FilaFormato{.formato = L"CODIGO5",
+                                     .generico = L"CODIGO",
+                                     .miles = L"",
+                                     .signo = L"",
+                                     .longitud = L"5",
+                                     .decimales = L"0",
+                                     .cerosIzq = L"S"});
         FilaFormato nif{L"NIF", L"TEXTO"};
         nif.mayusculas = L"S", nif.cualquiera = L"N", nif.alfabeticos = L"S", nif.digitos = L"S";
         almacen->agregar(nif);
         auto fila = [&](const wchar_t* objeto, const wchar_t* propiedad, const wchar_t* control, const wchar_t* indice,
                         const wchar_t* tipo, const wchar_t* formato, const wchar_t* alineacion = L"") {
-            almacen->agregar(
-                FilaInterfaz{L"Declaracion", objeto, propiedad, control, indice, tipo, formato, alineacion});
+            almacen->agregar(FilaInterfaz{.pantalla = L"Declaracion",
+                                          .objeto = objeto,
+                                          .propiedad = propiedad,
+                                          .control = control,
+                                          .indice = indice,
+                                          .tipo = tipo,
+                                          .formato = formato,
+                                          .alineacion = alineacion});
         };
         fila(L"DECL", L"RENDIMIENTOS", L"txtImporte", L"0", L"TEXTBOX", L"IMPORTE", L"DER");
         fila(L"DECL", L"CUOTA", L"txtImporte", L"1", L"TEXTBOX", L"IMPORTE_SIGNO", L"DER");
@@ -92,10 +124,29 @@ protected:
         fila(L"DECL", L"SINFORMATO", L"txtSinFormato", L"-1", L"TEXTBOX", L"");
         fila(L"PERSONA", L"NIF", L"ctbNif", L"-1", L"CUSTOM_TEXTBOX", L"NIF");
         // A screen for grid lines and lists.
-        almacen->agregar(FilaInterfaz{L"Lista", L"DECL", L"NOMBRE", L"a"});
-        almacen->agregar(FilaInterfaz{L"Lista", L"DECL", L"RETENCIONES", L"b", L"-1", L"TEXTBOX", L"IMPORTE"});
-        almacen->agregar(FilaInterfaz{L"Lista", L"DECL", L"HIJOS", L"c", L"-1", L"TEXTBOX", L"ENTERO"});
-        almacen->agregar(FilaInterfaz{L"Uno", L"DECL", L"HIJOS", L"c", L"-1", L"TEXTBOX", L"ENTERO"});
+        almacen->agregar(
+            FilaInterfaz{.pantalla = L"Lista", .objeto = L"DECL", .propiedad = L"NOMBRE", .control = L"a"});
+        almacen->agregar(FilaInterfaz{.pantalla = L"Lista",
+                                      .objeto = L"DECL",
+                                      .propiedad = L"RETENCIONES",
+                                      .control = L"b",
+                                      .indice = L"-1",
+                                      .tipo = L"TEXTBOX",
+                                      .formato = L"IMPORTE"});
+        almacen->agregar(FilaInterfaz{.pantalla = L"Lista",
+                                      .objeto = L"DECL",
+                                      .propiedad = L"HIJOS",
+                                      .control = L"c",
+                                      .indice = L"-1",
+                                      .tipo = L"TEXTBOX",
+                                      .formato = L"ENTERO"});
+        almacen->agregar(FilaInterfaz{.pantalla = L"Uno",
+                                      .objeto = L"DECL",
+                                      .propiedad = L"HIJOS",
+                                      .control = L"c",
+                                      .indice = L"-1",
+                                      .tipo = L"TEXTBOX",
+                                      .formato = L"ENTERO"});
         Variant a(almacen);
         ASSERT_TRUE(gp->booCargarGestorPantallas(a));
 
@@ -311,7 +362,13 @@ TEST_F(InterfazTest, AFailedRowIsReportedAndTheOthersAreDone) {
 }
 
 TEST_F(InterfazTest, AFormatThatIsNotLoadedFallsBackToThePropertysLengthAndDecimals) {
-    almacen->agregar(FilaInterfaz{L"Suelta", L"DECL", L"SINFORMATO", L"txtSinFormato", L"-1", L"TEXTBOX", L"NINGUNO"});
+    almacen->agregar(FilaInterfaz{.pantalla = L"Suelta",
+                                  .objeto = L"DECL",
+                                  .propiedad = L"SINFORMATO",
+                                  .control = L"txtSinFormato",
+                                  .indice = L"-1",
+                                  .tipo = L"TEXTBOX",
+                                  .formato = L"NINGUNO"});
     Variant a(almacen);
     ASSERT_TRUE(gp->booCargarGestorPantallas(a));
     EXPECT_EQ(titulos(), (std::vector<Text>{L"Cargar Interfaces"}));

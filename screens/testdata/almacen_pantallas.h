@@ -19,8 +19,9 @@ using testing::Row;
 
 // One INTERFACES_PAN_FORMATOS row, by column; the defaults make a text format of any character.
 struct FilaFormato {
-    Text formato, generico = L"TEXTO", miles, signo, longitud, decimales, cerosIzq, cerosDer, mayusculas, mostrarCero,
-                  puntoComa, cualquiera = L"S", alfabeticos, digitos, espacios, otros, prohibidos;
+    Text formato{}, generico = L"TEXTO", miles{}, signo{}, longitud{}, decimales{}, cerosIzq{}, cerosDer{},
+                    mayusculas{}, mostrarCero{}, puntoComa{}, cualquiera = L"S", alfabeticos{}, digitos{}, espacios{},
+                    otros{}, prohibidos{};
     Row columnas() const {
         return {formato,     generico,  miles,      signo,       longitud, decimales, cerosIzq, cerosDer,  mayusculas,
                 mostrarCero, puntoComa, cualquiera, alfabeticos, digitos,  espacios,  otros,    prohibidos};
@@ -29,13 +30,13 @@ struct FilaFormato {
 
 // One INTERFACES_PAN row.
 struct FilaInterfaz {
-    Text pantalla, objeto, propiedad, control, indice = L"-1", tipo = L"TEXTBOX", formato, alineacion;
+    Text pantalla{}, objeto{}, propiedad{}, control{}, indice = L"-1", tipo = L"TEXTBOX", formato{}, alineacion{};
     Row columnas() const { return {pantalla, objeto, propiedad, control, indice, tipo, formato, alineacion}; }
 };
 
 // One DEFINICIONES_PAN row.
 struct FilaDefinicion {
-    Text pantalla, control, indice = L"-1", cas, eus, tipo = L"LABEL";
+    Text pantalla{}, control{}, indice = L"-1", cas{}, eus{}, tipo = L"LABEL";
     Row columnas() const { return {pantalla, control, indice, cas, eus, tipo}; }
 };
 
