@@ -1,15 +1,21 @@
 #include "platform/platform.h"
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "platform/automation/convert.h"
@@ -245,6 +251,44 @@ bool leadsTo(const std::string& path, int fd) {
         opened.st_ino == named.st_ino;
 }
 
+// The children this process started and that have not ended yet. Each has a thread of its own
+// that reaps it when it ends, so a child nobody waits for leaves no zombie, and a wait only
+// watches for that thread to see it go.
+class Children {
+public:
+    // Never destroyed: a reaper may still be running while the process ends.
+    static Children& instance() {
+        static Children* children = new Children;
+        return *children;
+    }
+
+    void started(pid_t pid) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            running_.insert(pid);
+        }
+        std::thread([this, pid] {
+            int status = 0;
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+            std::lock_guard<std::mutex> lock(mutex_);
+            running_.erase(pid);
+            ended_.notify_all();
+        }).detach();
+    }
+
+    int wait(pid_t pid) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!running_.count(pid)) return ESRCH;
+        ended_.wait(lock, [&] { return !running_.count(pid); });
+        return 0;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    std::set<pid_t> running_;
+};
+
 class RealPlatform : public Platform {
 public:
     RealPlatform() : printers_([this] { return environment("QM47_PRINTERS"); }) {}
@@ -342,6 +386,44 @@ public:
     }
 
     void sleep(uint32_t milliseconds) override { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+    int currentFolder(Text& path) override {
+        std::vector<char> buffer(4096);
+        while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+            if (errno != ERANGE) return errno;
+            buffer.resize(buffer.size() * 2);
+        }
+        path = codepage::fromUtf8(buffer.data());
+        return 0;
+    }
+
+    int startProcess(const std::vector<Text>& arguments, int32_t& process) override {
+        process = 0;
+        if (arguments.empty() || arguments[0].empty()) return ENOENT;
+        std::vector<std::string> native;
+        for (const Text& a : arguments) native.push_back(codepage::toUtf8(a));
+        std::vector<char*> argv;
+        for (std::string& a : native) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        // The children of a program keep the signals it ignores; a started program gets the
+        // default handling.
+        posix_spawnattr_t attributes;
+        if (int e = posix_spawnattr_init(&attributes)) return e;
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGPIPE);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+        int e = posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
+        posix_spawnattr_destroy(&attributes);
+        if (e != 0) return e;
+        Children::instance().started(pid);
+        process = static_cast<int32_t>(pid);
+        return 0;
+    }
+
+    int waitProcess(int32_t process) override { return Children::instance().wait(static_cast<pid_t>(process)); }
 
     int syncFolder(const Text& path) override {
         int fd = ::open(codepage::toUtf8(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -492,6 +574,17 @@ void ForwardingPlatform::setComputerName(std::optional<Text> name, int error) {
 
 void ForwardingPlatform::setSleep(std::function<void(uint32_t)> sleeper) { sleeper_ = std::move(sleeper); }
 
+void ForwardingPlatform::setCurrentFolder(std::optional<Text> path, int error) {
+    currentFolder_ = std::move(path);
+    currentFolderError_ = error;
+}
+
+void ForwardingPlatform::setProcessStarter(std::function<int(const std::vector<Text>&, int32_t&)> starter) {
+    starter_ = std::move(starter);
+}
+
+void ForwardingPlatform::setProcessWaiter(std::function<int(int32_t)> waiter) { waiter_ = std::move(waiter); }
+
 int ForwardingPlatform::calls(FileOp op) const { return faults_->counts[static_cast<std::size_t>(op)]; }
 
 ui::DesktopService& ForwardingPlatform::desktop() { return desktop_ ? *desktop_ : base_.desktop(); }
@@ -552,6 +645,25 @@ void ForwardingPlatform::sleep(uint32_t milliseconds) {
         sleeper_(milliseconds);
     else
         base_.sleep(milliseconds);
+}
+
+int ForwardingPlatform::currentFolder(Text& path) {
+    if (currentFolderError_ != 0) return currentFolderError_;
+    if (currentFolder_) {
+        path = *currentFolder_;
+        return 0;
+    }
+    return base_.currentFolder(path);
+}
+
+int ForwardingPlatform::startProcess(const std::vector<Text>& arguments, int32_t& process) {
+    if (starter_) return starter_(arguments, process);
+    return base_.startProcess(arguments, process);
+}
+
+int ForwardingPlatform::waitProcess(int32_t process) {
+    if (waiter_) return waiter_(process);
+    return base_.waitProcess(process);
 }
 
 }  // namespace qm

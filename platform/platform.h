@@ -4,8 +4,8 @@
 //
 // What it holds: the desktop service (message boxes; windows, modal runs and the event loop join
 // that same service), the printers and the print sink, the clock, files, environment settings
-// and the folders derived from them, the computer's name and sleeping. Starting programs is still
-// to come (see the marked slot below).
+// and the folders derived from them, the current folder, the computer's name, sleeping, and
+// starting programs and waiting for their end.
 //
 // qm::platform() is the platform in effect. The platform layer's free functions (ui::MsgBox,
 // ui::currentPrinter, sys::now, sys::readTextLines, sys::writeTextFile, sys::windowsDirectory, ...)
@@ -116,8 +116,17 @@ public:
     virtual int computerName(Text& name) = 0;
     // Suspends the calling thread for that many milliseconds.
     virtual void sleep(uint32_t milliseconds) = 0;
-    // Not yet: starting a program by command line and waiting for its end come here, as
-    // primitives like the ones above.
+    // The process's current folder; 0 or an errno value.
+    virtual int currentFolder(Text& path) = 0;
+    // Starts a program directly, never through a command interpreter: `arguments`[0] names it
+    // (looked for in the folders of PATH when it holds no "/"), the rest are its arguments.
+    // `process` gets its number. 0 or an errno value (ENOENT: no such program). A child nobody
+    // waits for is still reaped when it ends, so none is left a zombie.
+    virtual int startProcess(const std::vector<Text>& arguments, int32_t& process) = 0;
+    // Blocks the calling thread, without processing window messages, until a process this
+    // platform started has ended; 0, or ESRCH when it cannot be waited on (it has already ended
+    // and been reaped, or it was never started here).
+    virtual int waitProcess(int32_t process) = 0;
 
     // --- Built on the primitives ------------------------------------------------------------
     bool fileExists(const Text& path);
@@ -204,6 +213,12 @@ public:
     void setComputerName(std::optional<Text> name, int error = 0);
     // Sleeping handed to `sleeper` instead of the base (a test records it and goes on at once).
     void setSleep(std::function<void(uint32_t)> sleeper);
+    // The current folder given here, or its call failing with `error` (an errno value).
+    void setCurrentFolder(std::optional<Text> path, int error = 0);
+    // Programs handed to `starter` instead of the base (a test records the arguments and answers
+    // a process number or an errno value), and waits to `waiter`.
+    void setProcessStarter(std::function<int(const std::vector<Text>&, int32_t&)> starter);
+    void setProcessWaiter(std::function<int(int32_t)> waiter);
 
     // --- Making calls fail -------------------------------------------------------------------
     // Calls of `op` fail with `error` (an errno value): the first `skip` go through, then `count`
@@ -229,6 +244,9 @@ public:
     int syncFolder(const Text& path) override;
     int computerName(Text& name) override;
     void sleep(uint32_t milliseconds) override;
+    int currentFolder(Text& path) override;
+    int startProcess(const std::vector<Text>& arguments, int32_t& process) override;
+    int waitProcess(int32_t process) override;
 
 private:
     class ForwardedFile;
@@ -243,6 +261,10 @@ private:
     std::optional<Text> computerName_;
     int computerNameError_ = 0;
     std::function<void(uint32_t)> sleeper_;
+    std::optional<Text> currentFolder_;
+    int currentFolderError_ = 0;
+    std::function<int(const std::vector<Text>&, int32_t&)> starter_;
+    std::function<int(int32_t)> waiter_;
     std::shared_ptr<Faults> faults_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/automation/error.h"
 #include "platform/platform.h"
 #include "platform/system/codepage.h"
 
@@ -48,6 +49,12 @@ Text windowsDirectory() { return platform().windowsDirectory(); }
 Text systemDirectory() { return platform().systemDirectory(); }
 Text printDirectory() { return platform().printDirectory(); }
 Text tempDirectory() { return platform().tempDirectory(); }
+
+Text currentDirectory() {
+    Text path;
+    if (platform().currentFolder(path) != 0) raise(err::PathNotFound);
+    return path;
+}
 
 Text libraryFolderOf(const void* address) {
     Dl_info info{};

@@ -32,6 +32,8 @@ Text windowsDirectory();
 Text systemDirectory();
 Text printDirectory();
 Text tempDirectory();
+// The process's current folder. Raises 76 when it cannot be read (it was deleted).
+Text currentDirectory();
 
 // The folder of the shared library (or executable) that holds the given address.
 Text libraryFolderOf(const void* address);

@@ -1,14 +1,16 @@
-// The OEM <-> ANSI conversions, the file services of the toolkit, the computer's name, sleeping and
-// the windows of processes.
+// The OEM <-> ANSI conversions, the file services of the toolkit, the current folder, the computer's
+// name, sleeping, starting programs and the windows of processes.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/testing.h"
@@ -155,6 +157,72 @@ TEST(Processes, ComputerNameAndSleeping) {
     const auto antes = std::chrono::steady_clock::now();
     sys::sleepMilliseconds(20);
     EXPECT_GE(std::chrono::steady_clock::now() - antes, std::chrono::milliseconds(20));
+}
+
+TEST(Processes, ACommandLineSplitAsTheOriginalPlatformSplitsIt) {
+    using V = std::vector<Text>;
+    const std::vector<std::pair<const wchar_t*, V>> casos = {
+        {L"", V{}},
+        {L"  \t ", V{}},
+        {L"imprimir", V{L"imprimir"}},
+        {L"  imprimir  /a  b ", V{L"imprimir", L"/a", L"b"}},
+        {L"\"/opt/mis programas/imprimir\" uno", V{L"/opt/mis programas/imprimir", L"uno"}},
+        {L"a\\b\\c \"d e\" f\\\\\"g h\"", V{L"a\\b\\c", L"d e", L"f\\g h"}},  // 2n backslashes: n, quote opens
+        {L"p a\\\"b c\\\\\\\"d", V{L"p", L"a\"b", L"c\\\"d"}},                // 2n + 1: n and a literal quote
+        {L"p \"a \"\"b\"\" c\" \"\"", V{L"p", L"a \"b\" c", L""}},            // "" inside quotes; an empty argument
+        {L"p ab\"c d\"e", V{L"p", L"abc de"}},                                // quotes inside a word
+        {L"p \"sin cierre", V{L"p", L"sin cierre"}},
+        {L"c:\\dir\\prog.exe x", V{L"c:\\dir\\prog.exe", L"x"}},  // the program keeps its backslashes
+        {L"; rm -rf / && echo $HOME", V{L";", L"rm", L"-rf", L"/", L"&&", L"echo", L"$HOME"}},
+    };
+    for (const auto& [linea, esperado] : casos) EXPECT_EQ(sys::splitCommandLine(linea), esperado) << linea;
+}
+
+TEST(Processes, AProgramStartedDirectlyAndWaitedFor) {
+    testing::ScratchDir dir;
+    const Text marca = dir.file(L"hecho $HOME;.txt");
+    // Started without a shell: the shell here is only the program the command line names, and the
+    // name with "$" and ";" reaches it as one argument.
+    const int32_t pid = sys::startProgram(L"sh -c \"sleep 0.2; touch \\\"$0\\\"\" \"" + marca + L"\"");
+    EXPECT_GT(pid, 0);
+    EXPECT_TRUE(sys::waitForProcess(pid));
+    EXPECT_TRUE(sys::fileExists(marca));     // it had ended when the wait returned
+    EXPECT_FALSE(sys::waitForProcess(pid));  // ended and reaped: nothing to wait for
+    EXPECT_EQ(testing::errorOf([] { sys::startProgram(L"qm47-no-existe-este-programa --x"); }), 53);
+    EXPECT_EQ(testing::errorOf([&] { sys::startProgram(L"\"" + dir.path() + L"\""); }), 70);  // a folder
+    EXPECT_EQ(testing::errorOf([] { sys::startProgram(L"   "); }), 5);
+
+    // A child nobody waits for is reaped when it ends: no zombie is left behind.
+    const int32_t suelto = sys::startProgram(L"true");
+    ASSERT_GT(suelto, 0);
+    for (int i = 0; i < 500 && ::kill(suelto, 0) == 0; ++i) sys::sleepMilliseconds(10);
+    EXPECT_NE(::kill(suelto, 0), 0);
+}
+
+TEST(Processes, StartsAndWaitsGoThroughThePlatform) {
+    testing::ScopedPlatform p;
+    std::vector<std::vector<Text>> iniciados;
+    std::vector<int32_t> esperados;
+    p->setProcessStarter([&](const std::vector<Text>& args, int32_t& pid) {
+        iniciados.push_back(args);
+        pid = 4711;
+        return 0;
+    });
+    p->setProcessWaiter([&](int32_t pid) {
+        esperados.push_back(pid);
+        return ESRCH;
+    });
+    EXPECT_EQ(sys::startProgram(L"imprimir \"modelo 100\""), 4711);
+    EXPECT_EQ(iniciados, (std::vector<std::vector<Text>>{{L"imprimir", L"modelo 100"}}));
+    EXPECT_FALSE(sys::waitForProcess(4711));
+    EXPECT_EQ(esperados, std::vector<int32_t>{4711});
+
+    const Text real = sys::currentDirectory();
+    EXPECT_FALSE(real.empty());
+    p->setCurrentFolder(Text(L"/srv/qm47"));
+    EXPECT_EQ(sys::currentDirectory(), L"/srv/qm47");
+    p->setCurrentFolder(std::nullopt, ENOENT);
+    EXPECT_EQ(testing::errorOf([] { sys::currentDirectory(); }), 76);
 }
 
 // A desktop that also sees the windows of other processes, in front of this one's.
