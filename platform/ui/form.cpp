@@ -267,12 +267,19 @@ void Form::becomeVisible(Form* owner, bool modal) {
     if (!shownSinceLoad_) {
         int pos = decl_.startUpPosition;
         if (pos == startup::CenterOwner && !owner) pos = startup::CenterScreen;
-        if (pos == startup::CenterScreen) {
-            setLeft((sw - width_) / 2);
-            setTop((sh - height_) / 2);
-        } else if (pos == startup::CenterOwner) {
-            setLeft(owner->Left() + (owner->Width() - width_) / 2);
-            setTop(owner->Top() + (owner->Height() - height_) / 2);
+        if (pos == startup::CenterScreen || pos == startup::CenterOwner) {
+            const int32_t l =
+                pos == startup::CenterScreen ? (sw - width_) / 2 : owner->Left() + (owner->Width() - width_) / 2;
+            const int32_t t =
+                pos == startup::CenterScreen ? (sh - height_) / 2 : owner->Top() + (owner->Height() - height_) / 2;
+            if (windowState_ == winstate::Normal) {
+                setLeft(l);
+                setTop(t);
+            } else {
+                // A window shown maximised is centred where it comes back to when restored.
+                left_ = l;
+                top_ = t;
+            }
         }
     }
     bool resize = !shownSinceLoad_;

@@ -197,6 +197,19 @@ TEST_F(FormTest, CentredOnTheScreenOrOnTheOwner) {
         .close();
     a->Show(1);  // modal: owned by the active window
     EXPECT_TRUE(desk->user().failures().empty());
+
+    // Designed maximised and centred: shown over the whole screen, centred once restored.
+    FormDecl maximised(L"F_MAXIMO");
+    maximised.place(0, 0, 2000, 1000);
+    maximised.startUpPosition = startup::CenterScreen;
+    maximised.windowState = winstate::Maximized;
+    auto m = createForm<Form>(maximised);
+    m->Show(0);
+    EXPECT_EQ((std::vector<int32_t>{m->Left(), m->Top(), m->Width(), m->Height()}),
+              (std::vector<int32_t>{0, 0, screenWidth(), screenHeight()}));
+    m->setWindowState(winstate::Normal);
+    EXPECT_EQ((std::vector<int32_t>{m->Left(), m->Top(), m->Width(), m->Height()}),
+              (std::vector<int32_t>{(screenWidth() - 2000) / 2, (screenHeight() - 1000) / 2, 2000, 1000}));
 }
 
 // --- Focus and keys -------------------------------------------------------------------------
