@@ -1,4 +1,18 @@
 // Registration entry point of QM47_Outputs: makes its public classes creatable by name.
-#include "platform/automation/registry.h"
+#include <memory>
 
-extern "C" __attribute__((visibility("default"))) void qm47_register_classes() {}
+#include "outputs/ges_msg.h"
+#include "platform/automation/registry.h"
+#include "toolkit/val_fecha.h"
+
+namespace {
+template <class T>
+void registrar() {
+    qm::RegisterClass(L"QM47_Outputs", T::kClassName, [] { return std::make_shared<T>(); });
+}
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void qm47_register_classes() {
+    registrar<qm::outputs::clsGesMSG>();
+    registrar<qm::toolkit::clsValFecha>();
+}
