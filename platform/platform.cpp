@@ -267,13 +267,19 @@ public:
             std::lock_guard<std::mutex> lock(mutex_);
             running_.insert(pid);
         }
-        std::thread([this, pid] {
-            int status = 0;
-            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+        try {
+            std::thread([this, pid] {
+                int status = 0;
+                while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+                std::lock_guard<std::mutex> lock(mutex_);
+                running_.erase(pid);
+                ended_.notify_all();
+            }).detach();
+        } catch (...) {
+            // No thread to reap it: it cannot be waited on either.
             std::lock_guard<std::mutex> lock(mutex_);
             running_.erase(pid);
-            ended_.notify_all();
-        }).detach();
+        }
     }
 
     int wait(pid_t pid) {
