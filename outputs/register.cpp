@@ -3,6 +3,7 @@
 
 #include "outputs/arbol_errores.h"
 #include "outputs/ges_msg.h"
+#include "outputs/ges_presentacion.h"
 #include "outputs/grupo_errores.h"
 #include "platform/automation/registry.h"
 #include "toolkit/val_fecha.h"
@@ -15,6 +16,7 @@ void registrar() {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void qm47_register_classes() {
+    registrar<qm::outputs::clsGesPresentacion>();
     registrar<qm::outputs::clsGrupoErrores>();
     registrar<qm::outputs::clsGesMSG>();
     registrar<qm::outputs::clsArbolErrores>();
