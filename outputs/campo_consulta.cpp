@@ -55,7 +55,8 @@ CampoRef campoDe(const Variant& item) {
 }
 
 Text clsCampoConsulta::strCampoTabla() const {
-    return quietGuard(Text(), [&] { return gestorDe(objGesPresentacion).strIdioma == L"C" ? strCampoTablaCas : strCampoTablaEus; });
+    return quietGuard(
+        Text(), [&] { return gestorDe(objGesPresentacion).strIdioma == L"C" ? strCampoTablaCas : strCampoTablaEus; });
 }
 
 bool clsCampoConsulta::booCargar(CollectionRef& p_Valores) {

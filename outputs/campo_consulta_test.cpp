@@ -148,9 +148,9 @@ TEST_F(Campos, APrintedCellIsExactlyTheFieldsWidth) {
         const wchar_t* celda;
     };
     const Caso casos[] = {
-        {5, L"C", L"ab", L" ab  "},          {5, L"D", L"ab", L"   ab"},     {5, L"", L"ab", L"ab   "},
-        {5, L"I", L" ab ", L"ab   "},        {5, L"C", L"abcdefg", L"abcde"}, {5, L"D", L"abcdefg", L"abcde"},
-        {0, L"C", L"abc", L""},              {3, L"", L"", L"   "},
+        {5, L"C", L"ab", L" ab  "},   {5, L"D", L"ab", L"   ab"},      {5, L"", L"ab", L"ab   "},
+        {5, L"I", L" ab ", L"ab   "}, {5, L"C", L"abcdefg", L"abcde"}, {5, L"D", L"abcdefg", L"abcde"},
+        {0, L"C", L"abc", L""},       {3, L"", L"", L"   "},
     };
     for (const Caso& k : casos) {
         clsCampoConsulta c;
@@ -178,8 +178,9 @@ protected:
     }
 
     testing::ScopedDesktop desk;
-    Bases bases{"", "INSERT INTO DECLARACIONES VALUES (2022, '55555555K', 'OTRA', '020', 'Donostia (Gipuzkoa)', "
-                    "'Donostia', 1, 3, 'Anulada', 'Baliogabea');"};
+    Bases bases{"",
+                "INSERT INTO DECLARACIONES VALUES (2022, '55555555K', 'OTRA', '020', 'Donostia (Gipuzkoa)', "
+                "'Donostia', 1, 3, 'Anulada', 'Baliogabea');"};
     GestorRef gestor = prueba::nuevoGestor(bases);
     ui::FormRef form = ui::createForm<ui::Form>([] {
         ui::FormDecl d(L"F_FILTROS");
@@ -225,7 +226,8 @@ TEST_F(Filtros, TheDropDownShowsTheDescriptionsAndSelectsTheChosenCode) {
     form->on(L"cbo", ui::Event::Click, [&](ui::EventArgs&) { ++clicks; });
 
     m->CargarComboBox(control);
-    EXPECT_EQ(entradas(*cbo), (std::vector<Text>{L"(Todos)", L"Donostia", L"Donostia (Gipuzkoa)", L"Hernani", L"Irun"}));
+    EXPECT_EQ(entradas(*cbo),
+              (std::vector<Text>{L"(Todos)", L"Donostia", L"Donostia (Gipuzkoa)", L"Hernani", L"Irun"}));
     EXPECT_EQ(cbo->ListIndex(), 0);  // no selection: "all"
     EXPECT_EQ(clicks, 1);            // setting the position raises the click
     EXPECT_EQ(cbo->ToolTipText(), L"Municipio");
@@ -273,9 +275,10 @@ TEST_F(Filtros, AnEntryPastTheListIsReportedAndSelectsNothing) {
 
 TEST(FiltrosCarga, AFilterWhoseFieldIsNoFieldOfThePresentationIsLeftOut) {
     testing::ScopedDesktop desk;
-    Bases bases("INSERT INTO PRUEBA_COMBOS VALUES (3, 'MAL', 'Mal', 'Txarto', ' NIF', 'NIF', 'N', '');"
-                "INSERT INTO PRUEBA_COMBOS VALUES (4, 'VACIO', 'Vacío', 'Hutsik', 'NIF', 'NOMBRE', 'N', '');",
-                "DELETE FROM DECLARACIONES;");
+    Bases bases(
+        "INSERT INTO PRUEBA_COMBOS VALUES (3, 'MAL', 'Mal', 'Txarto', ' NIF', 'NIF', 'N', '');"
+        "INSERT INTO PRUEBA_COMBOS VALUES (4, 'VACIO', 'Vacío', 'Hutsik', 'NIF', 'NOMBRE', 'N', '');",
+        "DELETE FROM DECLARACIONES;");
     GestorRef gestor = prueba::nuevoGestor(bases);
     EXPECT_FALSE(gestor->booCargarConfiguracion(bases.definiciones));
     // The key look-up ignores case but not the blank before the name.

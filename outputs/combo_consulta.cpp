@@ -61,12 +61,9 @@ bool clsComboConsulta::booCargar(CollectionRef& p_Valores) {
         bool castellano = gestorDe(objGesPresentacion).strIdioma == L"C";
         strDescripcion = columna(p_Valores, castellano ? L"DES_CAS" : L"DES_EUS");
     });
+    leer([&] { objCampoCodigo = campoDelGestor(gestorDe(objGesPresentacion), columna(p_Valores, L"CAMPO_CODIGO")); });
     leer([&] {
-        objCampoCodigo = campoDelGestor(gestorDe(objGesPresentacion), columna(p_Valores, L"CAMPO_CODIGO"));
-    });
-    leer([&] {
-        objCampoDescripcion =
-            campoDelGestor(gestorDe(objGesPresentacion), columna(p_Valores, L"CAMPO_DESCRIPCION"));
+        objCampoDescripcion = campoDelGestor(gestorDe(objGesPresentacion), columna(p_Valores, L"CAMPO_DESCRIPCION"));
     });
     leer([&] { booOpcionTodos = UCase(Trim(columna(p_Valores, L"OPCION_TODOS"))) == L"S"; });
     leer([&] { lngAnchura = roundToLong(Val(columna(p_Valores, L"ANCHURA"))); });
@@ -88,8 +85,7 @@ void clsComboConsulta::CargarValores() {
     step(kTitulo, [&] {
         while (collectionOf(colValores).Count() > 0) colValores->Remove(Variant(int32_t{1}));
     });
-    if (preparada)
-        step(kTitulo, [&] { storage::booBAS_CargarColeccion(gestor->dtbW, colValores, sql, 0); });
+    if (preparada) step(kTitulo, [&] { storage::booBAS_CargarColeccion(gestor->dtbW, colValores, sql, 0); });
     step(kTitulo, [&] {
         if (!booOpcionTodos) return;
         Collection& valores = collectionOf(colValores);

@@ -6,8 +6,8 @@
 #include "common/failure.h"
 #include "common/text.h"
 #include "outputs/combo_consulta.h"
-#include "outputs/ges_presentacion.h"
 #include "outputs/f_orden.h"
+#include "outputs/ges_presentacion.h"
 #include "outputs/grid_helpers.h"
 #include "platform/automation/convert.h"
 #include "platform/ui/controls.h"
@@ -26,8 +26,7 @@ constexpr int32_t kSeparacionFiltros = 100;
 
 // Grid row numbers are handled as 16-bit integers (6 beyond them).
 int16_t fila16(int32_t fila) {
-    if (fila < std::numeric_limits<int16_t>::min() || fila > std::numeric_limits<int16_t>::max())
-        raise(err::Overflow);
+    if (fila < std::numeric_limits<int16_t>::min() || fila > std::numeric_limits<int16_t>::max()) raise(err::Overflow);
     return static_cast<int16_t>(fila);
 }
 
@@ -99,7 +98,11 @@ ui::FormDecl F_SELECCION::design() {
         .text(L"Obtener fichero para presentar por INTERNET _")
         .withTag(L"M_INTERNET")
         .withFont(pequeña, 6.75f, true);
-    d.add(ControlType::CommandButton, L"cmd", 4).in(L"fra").place(9810, 6480, 1125, 465).text(L"&Salir_").withTag(L"M_SALIR");
+    d.add(ControlType::CommandButton, L"cmd", 4)
+        .in(L"fra")
+        .place(9810, 6480, 1125, 465)
+        .text(L"&Salir_")
+        .withTag(L"M_SALIR");
     // The payment pair lies on the window, declared after the frame so that it stays on top of
     // it once the layout moves it there.
     ControlDecl& pago = d.add(ControlType::CommandButton, L"cmd", 3)
@@ -181,7 +184,8 @@ void F_SELECCION::InicializarPantalla() {
     });
     step(kTitulo, [&] { control(L"cmdImprimirLista")->setToolTipText(mensaje(L"M_IMPRIMIR_LISTA")); });
     step(kTitulo, [&] { control(L"cmdSelAll")->setToolTipText(mensaje(L"M_SELECCIONAR_TODAS")); });
-    step(kTitulo, [&] { CargarAnchosColumnas(grid(), grid().Name(), gestorDe(objGesPresentacion).strFicConfiguracion); });
+    step(kTitulo,
+         [&] { CargarAnchosColumnas(grid(), grid().Name(), gestorDe(objGesPresentacion).strFicConfiguracion); });
 
     // Grid column i - 1 shows query field i; columns past the last field are hidden.
     int32_t columnas = 0;
@@ -243,9 +247,8 @@ void F_SELECCION::CargarLista() {
             CollectionRef declaraciones = gestorDe(objGesPresentacion).colDeclaraciones;
             CargarGrid(grid(), declaraciones);
         });
-        step(kTitulo, [&] {
-            controlAs<ui::Label>(L"lbl", 0)->setCaption(gestorDe(objGesPresentacion).strListaOrdenacion());
-        });
+        step(kTitulo,
+             [&] { controlAs<ui::Label>(L"lbl", 0)->setCaption(gestorDe(objGesPresentacion).strListaOrdenacion()); });
         step(kTitulo, [&] {
             clsGesPresentacion& gestor = gestorDe(objGesPresentacion);
             bool hay = collectionOf(gestor.colDeclaraciones).Count() > 0;
@@ -327,9 +330,7 @@ void F_SELECCION::cmd_Click(int16_t index) {
             ObjectRef orden;
             bool modificados = false;
             step(kTituloCmd, [&] { orden = ui::createForm<F_ORDEN>(); });
-            step(kTituloCmd, [&] {
-                setProperty(orden, L"objGesPresentacion", objGesPresentacion.lock());
-            });
+            step(kTituloCmd, [&] { setProperty(orden, L"objGesPresentacion", objGesPresentacion.lock()); });
             step(kTituloCmd, [&] { callMethod(orden, L"Show", {Variant(int16_t{1})}); });
             step(kTituloCmd, [&] { modificados = CBool(getProperty(orden, L"booDatosModificados")); });
             if (modificados) CargarLista();
@@ -380,7 +381,8 @@ void F_SELECCION::presentar(int16_t index) {
     paso([&] { valida = CBool(CallByName(presentacion, L"booValidarSeleccion", CallKind::Method, validar)); });
     if (fallo) return;
     if (!valida) {
-        step(kTituloCmd, [&] { box(CStr(asCollection(validar[2])->Item(Variant(int32_t{1}))), ui::mb::Information, Caption()); });
+        step(kTituloCmd,
+             [&] { box(CStr(asCollection(validar[2])->Item(Variant(int32_t{1}))), ui::mb::Information, Caption()); });
         return;
     }
     // The selection and the option as the validation left them.

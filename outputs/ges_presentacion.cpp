@@ -3,11 +3,11 @@
 #include "common/failure.h"
 #include "common/sql_text.h"
 #include "common/text.h"
-#include "outputs/combo_consulta.h"
-#include "outputs/f_seleccion.h"
 #include "outputs/arbol_errores.h"
+#include "outputs/combo_consulta.h"
 #include "outputs/f_impresora.h"
 #include "outputs/f_mostrar.h"
+#include "outputs/f_seleccion.h"
 #include "outputs/ges_msg.h"
 #include "outputs/importes.h"
 #include "outputs/ini_rutas.h"
@@ -275,8 +275,8 @@ Text clsGesPresentacion::strSQL_SELECT() {
     // The statement is whole or "": a part that failed leaves nothing to run.
     bool ok = true;
     Text sql = guard(L"strSQL_SELECT", Text(), &ok, [&] {
-        Text s = L"SELECT " + strListaCampos(colCampos, &ok) + L" FROM " + nombreSql(strConsulta) +
-            strClausulaWhere(&ok);
+        Text s =
+            L"SELECT " + strListaCampos(colCampos, &ok) + L" FROM " + nombreSql(strConsulta) + strClausulaWhere(&ok);
         if (collectionOf(colOrden).Count() > 0) s += L" ORDER BY " + strListaCampos(colOrden, &ok);
         return s;
     });

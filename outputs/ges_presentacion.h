@@ -30,11 +30,11 @@ public:
     Text strNombre = L"PRESENTACION";
     Text strIdioma = L"C";
     Text strCaption;
-    Text strBD;                // path of the data database
-    dao::DatabaseRef dtbW;     // the data database, open from booCargarConfiguracion to Cerrar
-    Text strConsulta;          // the table or stored query that holds the declarations
+    Text strBD;             // path of the data database
+    dao::DatabaseRef dtbW;  // the data database, open from booCargarConfiguracion to Cerrar
+    Text strConsulta;       // the table or stored query that holds the declarations
     bool booExclusivo = false;
-    Text strFicConfiguracion;  // the personal-settings INI file
+    Text strFicConfiguracion;   // the personal-settings INI file
     ObjectRef objPresentacion;  // the host's callback object (iPresentacion)
     bool booHabilitarFormaPago = false;
     bool booHabilitarInternet = true;

@@ -96,7 +96,8 @@ TEST(GestorCreado, HasItsDefaultsAndItsMembersInContractOrder) {
     // It makes its caption table, error tree and print-options window; the selection window comes later.
     EXPECT_EQ(TypeName(getProperty(g, L"objGestorMensajes")), L"clsGesMSG");
     EXPECT_EQ(TypeName(getProperty(g, L"objArbolErrores")), L"clsArbolErrores");
-    EXPECT_EQ(getProperty(getProperty(g, L"objArbolErrores").object(), L"lngNumeroMaximoErrores"), Variant(int32_t{500}));
+    EXPECT_EQ(getProperty(getProperty(g, L"objArbolErrores").object(), L"lngNumeroMaximoErrores"),
+              Variant(int32_t{500}));
     EXPECT_EQ(TypeName(getProperty(g, L"frmImpresora")), L"F_IMPRESORA");
     // Beside the library, named after it.
     Text ini = CStr(getProperty(g, L"strFicConfiguracion"));
@@ -112,9 +113,10 @@ TEST_F(Gestor, LoadingReadsCaptionsFieldsFiltersAndTheInitialOrdering) {
     EXPECT_EQ(captions->strCampoCas, L"DES_CAS");
     EXPECT_EQ(captions->strCampoEus, L"DES_EUS");
     EXPECT_EQ(captions->strCampoCodigo, L"CODIGO");
-    EXPECT_EQ(captions->colMensajes->Count(), 12);
-    EXPECT_EQ(claves(gestor->colCampos), (std::vector<Text>{L"EJERCICIO", L"NIF", L"NOMBRE", L"MUNICIPIO",
-                                                            L"DES_MUNICIPIO", L"CUOTA", L"ESTADO", L"DES_ESTADO"}));
+    EXPECT_EQ(captions->colMensajes->Count(), 16);
+    EXPECT_EQ(claves(gestor->colCampos),
+              (std::vector<Text>{L"EJERCICIO", L"NIF", L"NOMBRE", L"MUNICIPIO", L"DES_MUNICIPIO", L"CUOTA", L"ESTADO",
+                                 L"DES_ESTADO"}));
     // ORDEN_INICIAL 1 and 2; the 9 of CUOTA is past the number of fields.
     EXPECT_EQ(claves(gestor->colOrden), (std::vector<Text>{L"NIF", L"EJERCICIO"}));
     EXPECT_EQ(gestor->colOrden->at(1).object(), campo(L"NIF"));
@@ -171,7 +173,7 @@ TEST_F(Gestor, ASecondLoadFindsEveryFieldPresentAndReplacesTheDataConnection) {
     EXPECT_FALSE(gestor->booCargarConfiguracion(bases.definiciones));
     EXPECT_EQ(desk->countBoxes(L"Cargar Campos"), 8u);
     EXPECT_EQ(desk->boxes().size(), 8u);
-    EXPECT_EQ(captions->colMensajes->Count(), 12);  // the caption table is read again, from empty
+    EXPECT_EQ(captions->colMensajes->Count(), 16);  // the caption table is read again, from empty
     EXPECT_EQ(gestor->colCombos->Count(), 2);
     ASSERT_TRUE(gestor->dtbW && gestor->dtbW->isOpen());
     EXPECT_NE(gestor->dtbW, primera);
@@ -180,7 +182,8 @@ TEST_F(Gestor, ASecondLoadFindsEveryFieldPresentAndReplacesTheDataConnection) {
 
 TEST_F(Gestor, TheListStatementSelectsEveryFieldAndFollowsTheSelectionsAndTheOrdering) {
     cargar();
-    const Text lista = L"SELECT [EJERCICIO],[NIF],[NOMBRE],[COD_MUNICIPIO],[MUNICIPIO_CAS],[CUOTA],[ESTADO],[ESTADO_CAS]";
+    const Text lista =
+        L"SELECT [EJERCICIO],[NIF],[NOMBRE],[COD_MUNICIPIO],[MUNICIPIO_CAS],[CUOTA],[ESTADO],[ESTADO_CAS]";
     EXPECT_EQ(gestor->strSQL_SELECT(), lista + L" FROM [DECLARACIONES] ORDER BY [NIF],[EJERCICIO]");
     campo(L"EJERCICIO")->strValorSeleccion = L"2024";
     campo(L"NOMBRE")->strValorSeleccion = L"O'DONNELL";
@@ -235,8 +238,7 @@ TEST_F(Gestor, DeclarationsShowTheirAmountsInScreenFormAtTheAmountsPlace) {
     ASSERT_EQ(gestor->colDeclaraciones->Count(), 4);
     EXPECT_EQ(fila(gestor->colDeclaraciones->at(1)),
               (std::vector<Text>{L"EJERCICIO=2024", L"NIF=11111111H", L"NOMBRE=ZUBIRI", L"COD_MUNICIPIO=020",
-                                 L"MUNICIPIO_CAS=Donostia", L"CUOTA=1.234,89", L"ESTADO=1",
-                                 L"ESTADO_CAS=Pendiente"}));
+                                 L"MUNICIPIO_CAS=Donostia", L"CUOTA=1.234,89", L"ESTADO=1", L"ESTADO_CAS=Pendiente"}));
     std::vector<Text> cuotas;
     for (const Variant& f : *gestor->colDeclaraciones) cuotas.push_back(CStr(asCollection(f)->at(Text(L"cuota"))));
     EXPECT_EQ(cuotas, (std::vector<Text>{L"1.234,89", L"0,13", L"-70,50", L""}));
@@ -327,7 +329,10 @@ TEST_F(Gestor, AManagerThatNeverReadItsSettingsDoesNotWriteOverThem) {
 }
 
 TEST_F(Gestor, ThePrintOptionsWindowAndTheFileViewerAreShownModally) {
-    desk->user().script(L"F_IMPRESORA").check([](ui::Form& f) { EXPECT_EQ(f.Caption(), L"Opciones de Impresión"); }).click(L"Cmd", 1);
+    desk->user()
+        .script(L"F_IMPRESORA")
+        .check([](ui::Form& f) { EXPECT_EQ(f.Caption(), L"Opciones de Impresión"); })
+        .click(L"Cmd", 1);
     gestor->MostrarFormularioImpresion();
     EXPECT_EQ(getProperty(gestor->frmImpresora, L"booAceptarPulsado"), Variant(false));
 

@@ -19,14 +19,18 @@ const Text kMargen = L"     ";  // five blanks before and after
 Text lineaDeCeldas(const CollectionRef& campos, const std::function<Text(clsCampoConsulta&)>& valor) {
     Text linea;
     bool ok = true;
-    ok = step(L"", [&] {
-        for (const Variant& item : collectionOf(campos))
-            ok = step(L"", [&] {
-                CampoRef campo = campoDe(item);
-                if (!campo->booVisible) return;
-                linea += L" " + campo->strValorFormateado(valor(*campo));
-            }) && ok;
-    }) && ok;
+    ok = step(L"",
+              [&] {
+                  for (const Variant& item : collectionOf(campos))
+                      ok = step(L"",
+                                [&] {
+                                    CampoRef campo = campoDe(item);
+                                    if (!campo->booVisible) return;
+                                    linea += L" " + campo->strValorFormateado(valor(*campo));
+                                }) &&
+                          ok;
+              }) &&
+        ok;
     return ok ? linea : Text();
 }
 
@@ -41,9 +45,8 @@ Text F_SELECCION::strCabeceraListado() {
 Text F_SELECCION::strLineaListado(const CollectionRef& p_colFila) {
     CollectionRef campos;
     if (!step(L"", [&] { campos = gestorDe(objGesPresentacion).colCampos; })) return Text();
-    return lineaDeCeldas(campos, [&](clsCampoConsulta& campo) {
-        return CStr(collectionOf(p_colFila).at(campo.strCampoTabla()));
-    });
+    return lineaDeCeldas(
+        campos, [&](clsCampoConsulta& campo) { return CStr(collectionOf(p_colFila).at(campo.strCampoTabla())); });
 }
 
 void F_SELECCION::ImprimirLista() {

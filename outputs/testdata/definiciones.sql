@@ -54,4 +54,8 @@ INSERT INTO PRUEBA_MENSAJES VALUES
  ('M_SELECCIONAR_TODAS', 'Selecciona todas las declaraciones', 'Aitorpen guztiak hautatzen ditu'),
  ('(TODOS)', '(Todos)', '(Guztiak)'),
  ('M_IMPRESO_TITULO', 'LISTADO DE DECLARACIONES', 'AITORPENEN ZERRENDA'),
- ('M_IMPRESO_NUMERO', 'Número de declaraciones', 'Aitorpen kopurua');
+ ('M_IMPRESO_NUMERO', 'Número de declaraciones', 'Aitorpen kopurua'),
+ ('M_FORM_ORDEN', 'Definición de la ordenación de la lista', 'Zerrendaren ordenaren definizioa'),
+ ('M_LISTA_DISP', 'Campos disponibles', 'Eremu erabilgarriak'),
+ ('M_LISTA_ORDEN', 'Campos por los que se ordenará la lista', 'Zerrenda ordenatzeko eremuak'),
+ ('M_LISTA_ERRORES', 'Listado de errores', 'Akatsen zerrenda');
