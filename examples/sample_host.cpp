@@ -3,7 +3,8 @@
 // object, loads the entity and SQL managers, and then inserts, reads back, updates, re-inserts
 // (a duplicate key), lists the record-file texts, lays them into a filing record and file,
 // shows its messages in both languages and deletes one declaration; then a declaration is
-// entered on the declaration screen by a scripted user and stored. It prints what it does.
+// entered on the declaration screen by a scripted user and stored, and the declarations of a
+// presentation are printed, filed and listed in its selection window. It prints what it does.
 // Exits with 1 when a step fails or a message box appears on the way.
 //
 //     qm47_sample_host [sample.sql]
@@ -20,6 +21,7 @@
 #include "common/text.h"
 #include "examples/host.h"
 #include "examples/pantalla_declaracion.h"
+#include "examples/presentacion_declaraciones.h"
 #include "platform/automation/convert.h"
 #include "platform/automation/registry.h"
 #include "platform/dao/dao.h"
@@ -304,6 +306,8 @@ int run(const Text& datosMuestra, const Text& sqlPath, TranscriptDesktop& deskto
     std::printf("12. A declaration entered on the declaration screen\n");
     pantallaDeclaracion(host, pantallas, desktop);
     call(almacen, L"CerrarBD", {});
+    std::printf("13. The declarations of a presentation in its selection window, in Basque\n");
+    muestra::presentarDeclaraciones(datosMuestra, codepage::fromUtf8(carpeta), desktop.user());
 
     require(desktop.shown == 0, "no message box on the way");
     require(!desktop.user().ranOutOfScript(), "every window's script played to its end");
