@@ -7,6 +7,7 @@
 #include "outputs/ges_presentacion.h"
 #include "outputs/presentacion_prueba.h"
 #include "platform/automation/convert.h"
+#include "platform/automation/registry.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/form.h"
@@ -39,6 +40,21 @@ CollectionRef filaCampo() {
                  {L"TIT_CAS", L"Importe (€)"},
                  {L"TIT_EUS", L"Zenb. (€)"},
                  {L"FORMATEO", L"importe"}});
+}
+
+TEST(CamposYFiltros, MembersInDeclaredOrder) {
+    EXPECT_EQ(
+        clsCampoConsulta::info().memberNames(),
+        (std::vector<Text>{L"objGesPresentacion", L"strNombre", L"strTipo", L"lngLongitud", L"strAlinecion",
+                           L"strDescripcion", L"booVisible", L"booOrdenable", L"intOrdenInicial", L"strValorSeleccion",
+                           L"strTitulo", L"strFormateo", L"strCampoTablaCas", L"strCampoTablaEus", L"strCampoTabla",
+                           L"booCargar", L"strValorSQL", L"lngColAlignment", L"strValorFormateado"}));
+    EXPECT_EQ(clsComboConsulta::info().memberNames(),
+              (std::vector<Text>{L"strNombre", L"strDescripcion", L"booOpcionTodos", L"lngAnchura", L"objCampoCodigo",
+                                 L"objCampoDescripcion", L"objGesPresentacion", L"colValores", L"booCargar",
+                                 L"CargarValores", L"CargarComboBox", L"lngValorSeleccionado"}));
+    // Only the manager makes them: they are not created by name.
+    EXPECT_EQ(testing::errorOf([] { CreateObject(L"QM47_Outputs.clsCampoConsulta"); }), err::CannotCreateObject);
 }
 
 class Campos : public ::testing::Test {

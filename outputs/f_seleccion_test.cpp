@@ -43,6 +43,13 @@ Text filaGrid(ui::Form& f, int32_t r) {
     return t;
 }
 
+TEST(SeleccionMiembros, AfterTheFormsOwnItsPublicMembersInDeclaredOrder) {
+    std::vector<Text> todos = F_SELECCION::info().memberNames();
+    const std::size_t deForm = ui::Form::info().memberNames().size();
+    EXPECT_EQ(std::vector<Text>(todos.begin() + static_cast<std::ptrdiff_t>(deForm), todos.end()),
+              (std::vector<Text>{L"booActivo", L"objGesPresentacion", L"ImprimirLista"}));
+}
+
 class Seleccion : public ::testing::Test {
 protected:
     void SetUp() override {

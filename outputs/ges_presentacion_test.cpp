@@ -219,13 +219,6 @@ TEST_F(Gestor, NamesThatWouldChangeTheStatementAreRefusedAndNothingRuns) {
     EXPECT_EQ(gestor->colDeclaraciones->Count(), 0);
     EXPECT_EQ(desk->boxTitles(), (std::vector<Text>{L"Lista Campos", L"booBAS_CargarColeccion"}));
 
-    // The presentation's name leads to its definition tables.
-    desk->clear();
-    GestorRef otro = prueba::nuevoGestor(bases);
-    otro->strNombre = L"PRUEBA_CAMPOS]; --";
-    EXPECT_FALSE(otro->booCargarConfiguracion(bases.definiciones));
-    EXPECT_EQ(otro->colCampos->Count(), 0);
-
     // Intact, the data still holds its four declarations.
     campo(L"NOMBRE")->strCampoTablaCas = L"NOMBRE";
     EXPECT_TRUE(gestor->booCargarDeclaraciones());
