@@ -5,9 +5,15 @@
 #include "platform/automation/convert.h"
 #include "screens/definicion_pantalla.h"
 #include "screens/f_inicio.h"
+#include "screens/f_lista.h"
 #include "screens/interfaz_pantalla.h"
 
 namespace qm::screens {
+
+namespace {
+// The pick-list window's title when none is given.
+constexpr const wchar_t* kTituloLista = L"Ondarrate Bulegoa";
+}  // namespace
 
 void clsGestorPantallas::describe(Members<clsGestorPantallas>& m) {
     m.field(L"Interfaces", &clsGestorPantallas::Interfaces)
@@ -24,6 +30,8 @@ void clsGestorPantallas::describe(Members<clsGestorPantallas>& m) {
         .field(L"Formatos_Tablas", &clsGestorPantallas::Formatos_Tablas)
         .method(L"booCargarGestorPantallas", &clsGestorPantallas::booCargarGestorPantallas)
         .method(L"ObtenerPantallaInicio", &clsGestorPantallas::ObtenerPantallaInicio)
+        .method(L"booDesplegarListaDescripciones", &clsGestorPantallas::booDesplegarListaDescripciones,
+                {Variant(kTituloLista), Variant(int32_t{0}), Variant(int32_t{0})})
         .method(L"Enfocar", &clsGestorPantallas::Enfocar)
         .method(L"Habilitar", &clsGestorPantallas::Habilitar)
         .method(L"DesHabilitar", &clsGestorPantallas::DesHabilitar)
@@ -207,6 +215,35 @@ void clsGestorPantallas::CopiarFormato(const Text& p_strFto, Variant& p_Fto) {
 
 void clsGestorPantallas::ObtenerPantallaInicio(Variant& p_Form) {
     quietStep([&] { p_Form = Variant(ui::createForm<F_INICIO>()); });
+}
+
+bool clsGestorPantallas::booDesplegarListaDescripciones(Variant& p_Lista, const Text& p_strIdioma, Text& p_strCodigo,
+                                                        Text& p_strDescripcion, Text& p_strTitulo, int32_t& p_lngAncho,
+                                                        int32_t& p_lngAlto) {
+    const wchar_t* titulo = L"Desplegar Lista Descripciones";
+    std::shared_ptr<F_LISTA> ventana;
+    step(titulo, [&] { ventana = ui::createForm<F_LISTA>(); });
+    if (ventana) {
+        step(titulo, [&] {
+            ventana->strIdioma = p_strIdioma;
+            ventana->strTitulo = p_strTitulo.empty() ? Text(kTituloLista) : p_strTitulo;
+            ventana->lngAlto = p_lngAlto;
+            ventana->lngAncho = p_lngAncho;
+            ventana->Lista = asCollection(p_Lista);
+        });
+        step(titulo, [&] { ventana->Show(1); });
+    }
+    const bool aceptada = ventana && ventana->booAceptar;
+    if (aceptada) {
+        p_strDescripcion = ventana->strDescripcion;
+        p_strCodigo = ventana->strCodigo;
+    } else {
+        p_strDescripcion.clear();
+        p_strCodigo.clear();
+    }
+    // A window still loaded would stay in the process's form list after its release.
+    if (ventana) quietStep([&] { ventana->Unload(); });
+    return aceptada;
 }
 
 bool clsGestorPantallas::booObtenerReferenciaControl(const Variant& p_Form, const Text& p_strInterfaz,

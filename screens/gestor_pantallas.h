@@ -2,8 +2,8 @@
 // clsGestorPantallas: the screen manager. Reads the display formats, the screen interfaces and
 // the screen definitions once, through the storage object the host passes to its load, and keeps
 // them in Formatos, Interfaces and Definiciones; reaches the control bound to an entity property
-// on a form (focus, enabling), sets a host form up from its screen interface and hands out the
-// start-up window.
+// on a form (focus, enabling), sets a host form up from its screen interface, hands out the
+// start-up window and lets the user pick an entry of a code list.
 
 #include "common/collection.h"
 #include "screens/formato.h"
@@ -37,6 +37,11 @@ public:
     bool booCargarGestorPantallas(Variant& p_InterfazAlmacenamiento);
     // Stores a new, not yet shown start-up window in p_Form.
     void ObtenerPantallaInicio(Variant& p_Form);
+    // Shows the code list in the pick-list window until the user closes it; True with the
+    // accepted entry's code and description (in the language's column), False with both "".
+    bool booDesplegarListaDescripciones(Variant& p_Lista, const Text& p_strIdioma, Text& p_strCodigo,
+                                        Text& p_strDescripcion, Text& p_strTitulo, int32_t& p_lngAncho,
+                                        int32_t& p_lngAlto);
     void Enfocar(const Text& p_strObjeto, const Text& p_StrPropiedad, const Variant& p_Form, const Text& p_strInterfaz);
     void Habilitar(const Text& p_strObjeto, const Text& p_StrPropiedad, const Variant& p_Form,
                    const Text& p_strInterfaz);

@@ -98,6 +98,7 @@ TEST_F(GestorPantallasTest, CreatedWithItsListsAndMembersInInterfaceOrder) {
                                  L"Formatos_Tablas",
                                  L"booCargarGestorPantallas",
                                  L"ObtenerPantallaInicio",
+                                 L"booDesplegarListaDescripciones",
                                  L"Enfocar",
                                  L"Habilitar",
                                  L"DesHabilitar",
