@@ -3,8 +3,10 @@
 // object, loads the entity and SQL managers, and then inserts, reads back, updates, re-inserts
 // (a duplicate key), lists the record-file texts, lays them into a filing record and file,
 // shows its messages in both languages and deletes one declaration; then a declaration is
-// entered on the declaration screen by a scripted user and stored, and the declarations of a
-// presentation are printed, filed and listed in its selection window. It prints what it does.
+// entered on the declaration screen by a scripted user and stored, the filed declarations are
+// listed in a grid, a declarant is picked in the pick-list window and the list is printed to the
+// print folder, and the declarations of a presentation are printed, filed and listed in its
+// selection window. It prints what it does.
 // Exits with 1 when a step fails or a message box appears on the way.
 //
 //     qm47_sample_host [sample.sql]
@@ -20,6 +22,7 @@
 #include "common/collection.h"
 #include "common/text.h"
 #include "examples/host.h"
+#include "examples/listado_declaraciones.h"
 #include "examples/pantalla_declaracion.h"
 #include "examples/presentacion_declaraciones.h"
 #include "platform/automation/convert.h"
@@ -29,6 +32,7 @@
 #include "platform/system/codepage.h"
 #include "platform/system/files.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/printer.h"
 #include "platform/ui/scripted_user.h"
 
 #ifndef QM47_SAMPLE_DATA
@@ -161,7 +165,43 @@ void pantallaDeclaracion(Host& host, const ObjectRef& pantallas, TranscriptDeskt
             "the row holds the typed values");
 }
 
-int run(const Text& datosMuestra, const Text& sqlPath, TranscriptDesktop& desktop) {
+// The filed declarations in the list form's grid, loaded by a grid controller; a declarant picked
+// by the user in the pick-list window and her declaration selected; the list printed.
+void listadoDeclaraciones(const ObjectRef& pantallas, Host& host, TranscriptDesktop& desktop,
+                          const ui::FilePrintSink& impresora) {
+    auto form = ui::createForm<muestra::F_LISTADO>();
+    desktop.user().script(L"F_LISTADO").staysOpen();
+    form->Show(0);
+    ObjectRef controlador = muestra::controladorListado(pantallas, host.sql, host.almacen, host.gestor, form, L"C");
+    muestra::cargarListado(controlador);
+    const int32_t filas = CLng(getProperty(controlador, L"lngFilas"));
+    std::printf("   \"%s\" loaded by the grid controller: %d declaration(s)\n", u8(form->Caption()).c_str(),
+                static_cast<int>(filas));
+    for (const Text& fila : muestra::filasListado(*form)) std::printf("       %s\n", u8(fila).c_str());
+    require(filas > 0 && form->findControl(L"cmdImprimir")->Enabled(), "the list loaded, its buttons enabled");
+
+    const std::size_t desde = desktop.user().journal().size();
+    muestra::guionDeclarante(desktop.user().script(L"F_LISTA"));
+    muestra::Eleccion e = muestra::elegirDeclarante(pantallas, host.almacen, L"C");
+    for (std::size_t i = desde; i < desktop.user().journal().size(); ++i)
+        std::printf("   user> %s\n", u8(desktop.user().journal()[i]).c_str());
+    require(e.aceptada && !e.codigo.empty(), "a declarant picked in the pick-list window");
+    std::printf("   picked %s \"%s\"\n", u8(e.codigo).c_str(), u8(e.descripcion).c_str());
+    muestra::preseleccionar(controlador, e.codigo);
+    muestra::cargarListado(controlador);
+    const int32_t seleccionada = CLng(getProperty(controlador, L"lngFilaSeleccionada"));
+    require(seleccionada > 0, "the declarant's declaration selected");
+    std::printf("   reloaded with her first declaration selected: row %d\n", static_cast<int>(seleccionada));
+    std::printf("       %s\n", u8(muestra::filasListado(*form).at(static_cast<std::size_t>(seleccionada))).c_str());
+
+    muestra::imprimirListado(controlador, form, host.gestor, L"C");
+    require(!impresora.lastFile().empty(), "the list printed");
+    std::printf("   printed to %s\n", u8(impresora.lastFile()).c_str());
+    for (const Text& linea : sys::readTextLines(impresora.lastFile())) std::printf("       %s\n", u8(linea).c_str());
+    form->Unload();
+}
+
+int run(const Text& datosMuestra, const Text& sqlPath, TranscriptDesktop& desktop, const ui::FilePrintSink& impresora) {
     std::string carpeta = sys::nativePath(sys::tempDirectory()) + "/qm47-sample-XXXXXX";
     require(::mkdtemp(carpeta.data()) != nullptr, "temporary folder");
     struct Limpieza {
@@ -173,8 +213,8 @@ int run(const Text& datosMuestra, const Text& sqlPath, TranscriptDesktop& deskto
     } limpieza{carpeta};
     const Text baseDatos = codepage::fromUtf8(carpeta) + L"/muestra.mdb";
 
-    std::printf("1. Sample database built from %s\n", u8(sqlPath).c_str());
-    dao::createDatabaseFromSqlFile(sqlPath, baseDatos);
+    std::printf("1. Sample database built from %s and listado.sql\n", u8(sqlPath).c_str());
+    muestra::crearBaseDatos(datosMuestra, baseDatos, sqlPath);
 
     ObjectRef almacen = CreateObject(L"QM47_Storage.clsInterfazAlmacDAO36");
     ObjectRef gestor = CreateObject(L"QM47_Entities.clsgestorObjetos");
@@ -305,8 +345,10 @@ int run(const Text& datosMuestra, const Text& sqlPath, TranscriptDesktop& deskto
     require(leer(host, L"DECLARACIONES", L"DECLARACION", clave).empty(), "the row is gone");
     std::printf("12. A declaration entered on the declaration screen\n");
     pantallaDeclaracion(host, pantallas, desktop);
+    std::printf("13. The declarations in a grid, a declarant picked from a list, the list printed\n");
+    listadoDeclaraciones(pantallas, host, desktop, impresora);
     call(almacen, L"CerrarBD", {});
-    std::printf("13. The declarations of a presentation in its selection window, in Basque\n");
+    std::printf("14. The declarations of a presentation in its selection window, in Basque\n");
     muestra::presentarDeclaraciones(datosMuestra, codepage::fromUtf8(carpeta), desktop.user());
 
     require(desktop.shown == 0, "no message box on the way");
@@ -321,11 +363,14 @@ int main(int argc, char** argv) {
     auto desktop = std::make_shared<TranscriptDesktop>();
     qm::ForwardingPlatform host(qm::platform());
     host.setDesktop(desktop);
+    // Printed documents go to the print folder; the sink tells where the last one went.
+    auto impresora = std::make_shared<qm::ui::FilePrintSink>();
+    host.setPrintSink(impresora);
     qm::PlatformInstallation installed(host);
     const qm::Text datos = qm::codepage::fromUtf8(QM47_SAMPLE_DATA);
     const qm::Text sqlPath = argc > 1 ? qm::codepage::fromUtf8(argv[1]) : datos + L"/muestra.sql";
     try {
-        return run(datos, sqlPath, *desktop);
+        return run(datos, sqlPath, *desktop, *impresora);
     } catch (const qm::host::StepFailed& f) {
         std::printf("FAILED: %s\n", f.what());
     } catch (const qm::AutomationError& e) {
