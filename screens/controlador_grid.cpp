@@ -133,15 +133,17 @@ void clsControladorGrid::Inicializar(Variant& p_GestorPantallas, Variant& p_Gest
                                      Variant& p_GestorAlmacenamiento, Variant& p_GestorObjetos, Variant& p_Form,
                                      const Text& p_strConexion, const Text& p_strItem, const Text& p_strIdioma,
                                      Variant& p_Grid) {
-    gestorPantallas_ = p_GestorPantallas;
-    gestorConexionesSQL_ = p_GestorConexionesSQL;
-    gestorAlmacenamiento_ = p_GestorAlmacenamiento;
-    gestorObjetos_ = p_GestorObjetos;
-    form_ = p_Form;
-    grid_ = p_Grid;
-    strConexion_ = p_strConexion;
-    strItem_ = p_strItem;
-    strIdioma = p_strIdioma;
+    step(kTituloInicializar, [&] {
+        gestorPantallas_ = p_GestorPantallas;
+        gestorConexionesSQL_ = p_GestorConexionesSQL;
+        gestorAlmacenamiento_ = p_GestorAlmacenamiento;
+        gestorObjetos_ = p_GestorObjetos;
+        form_ = p_Form;
+        grid_ = p_Grid;
+        strConexion_ = p_strConexion;
+        strItem_ = p_strItem;
+        strIdioma = p_strIdioma;
+    });
     // A condition bound by an earlier Inicializar keeps its column: adding "CAMPO" again fails.
     for (const Variant& entrada : *Condiciones) {
         step(kTituloInicializar, [&] {
@@ -288,12 +290,15 @@ Variant clsControladorGrid::CargarFlexGrid(Variant& p_Grid, Variant& p_Datos, Va
         }
     });
 
-    auto propiedades = Collection::create();
+    CollectionRef propiedades;
     std::shared_ptr<entities::IGestorObjetos> gestor;
     step(kTituloCargar, [&] {
         gestor = gestorObjetosDe(p_GestorObjetos);
-        gestor->ObtenerListaPropiedades(p_strObjeto, propiedades);
+        auto lista = Collection::create();
+        gestor->ObtenerListaPropiedades(p_strObjeto, lista);
+        propiedades = std::move(lista);
     });
+    if (!propiedades) propiedades = Collection::create();
     Variant interfaz;
     step(kTituloCargar, [&] {
         Args sinArgumentos;

@@ -74,6 +74,11 @@ private:
         int16_t indice;
     };
 
+    // The lines of ImprimirFlexGrid, between its pointer and printer settings and the end of the
+    // document.
+    void imprimirLista(const Text& p_strTitulo, const Text& p_strTitulo2, Variant& p_Grid, Variant& p_Datos,
+                       Variant& p_GestorObjetos, const Text& p_strObjeto, const Text& p_strIdioma,
+                       Variant& p_colTotales, int32_t p_lngTama);
     void Redibujar();
     void HabilitarControles(bool p_boovalor);
     int32_t lngLineaSeleccion(const std::vector<Variant>& p_Valores) const;

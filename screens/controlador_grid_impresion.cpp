@@ -44,6 +44,20 @@ Variant clsControladorGrid::ImprimirFlexGrid(const Text& p_strTitulo, const Text
         ui::currentPrinter().setOrientation(p_booHorizontal ? ui::printer::Landscape : ui::printer::Portrait);
     });
 
+    // Everything between the pointer and the end of the document is one step, so that a failure
+    // that none of its own steps catches still leaves the document ended and the pointer back.
+    step(kTitulo, [&] {
+        imprimirLista(p_strTitulo, p_strTitulo2, p_Grid, p_Datos, p_GestorObjetos, p_strObjeto, p_strIdioma,
+                      p_colTotales, p_lngTama);
+    });
+    step(kTitulo, [&] { ui::currentPrinter().EndDoc(); });
+    step(kTitulo, [&] { ui::setScreenMousePointer(kPunteroNormal); });
+    return Variant();
+}
+
+void clsControladorGrid::imprimirLista(const Text& p_strTitulo, const Text& p_strTitulo2, Variant& p_Grid,
+                                       Variant& p_Datos, Variant& p_GestorObjetos, const Text& p_strObjeto,
+                                       const Text& p_strIdioma, Variant& p_colTotales, int32_t p_lngTama) {
     // The properties, each column as wide as the property's number to begin with.
     std::vector<Text> propiedades;
     std::shared_ptr<entities::IGestorObjetos> gestor;
@@ -183,10 +197,6 @@ Variant clsControladorGrid::ImprimirFlexGrid(const Text& p_strTitulo, const Text
             imprimir(true, Text(5, L' ') + parte);
             imprimir(true, guiones);
         });
-
-    step(kTitulo, [&] { ui::currentPrinter().EndDoc(); });
-    step(kTitulo, [&] { ui::setScreenMousePointer(kPunteroNormal); });
-    return Variant();
 }
 
 }  // namespace qm::screens
