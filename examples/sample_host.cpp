@@ -167,8 +167,7 @@ void pantallaDeclaracion(Host& host, const ObjectRef& pantallas, TranscriptDeskt
 
 // The filed declarations in the list form's grid, loaded by a grid controller; a declarant picked
 // by the user in the pick-list window and her declaration selected; the list printed.
-void listadoDeclaraciones(const ObjectRef& pantallas, Host& host, TranscriptDesktop& desktop,
-                          const ui::FilePrintSink& impresora) {
+void listadoDeclaraciones(const ObjectRef& pantallas, Host& host, TranscriptDesktop& desktop) {
     auto form = ui::createForm<muestra::F_LISTADO>();
     desktop.user().script(L"F_LISTADO").staysOpen();
     form->Show(0);
@@ -195,13 +194,14 @@ void listadoDeclaraciones(const ObjectRef& pantallas, Host& host, TranscriptDesk
     std::printf("       %s\n", u8(muestra::filasListado(*form).at(static_cast<std::size_t>(seleccionada))).c_str());
 
     muestra::imprimirListado(controlador, form, host.gestor, L"C");
-    require(!impresora.lastFile().empty(), "the list printed");
-    std::printf("   printed to %s\n", u8(impresora.lastFile()).c_str());
-    for (const Text& linea : sys::readTextLines(impresora.lastFile())) std::printf("       %s\n", u8(linea).c_str());
+    auto* impresora = dynamic_cast<ui::FilePrintSink*>(&ui::printSink());
+    require(impresora && !impresora->lastFile().empty(), "the list printed");
+    std::printf("   printed to %s\n", u8(impresora->lastFile()).c_str());
+    for (const Text& linea : sys::readTextLines(impresora->lastFile())) std::printf("       %s\n", u8(linea).c_str());
     form->Unload();
 }
 
-int run(const Text& datosMuestra, const Text& sqlPath, TranscriptDesktop& desktop, const ui::FilePrintSink& impresora) {
+int run(const Text& datosMuestra, const Text& sqlPath, TranscriptDesktop& desktop) {
     std::string carpeta = sys::nativePath(sys::tempDirectory()) + "/qm47-sample-XXXXXX";
     require(::mkdtemp(carpeta.data()) != nullptr, "temporary folder");
     struct Limpieza {
@@ -346,7 +346,7 @@ int run(const Text& datosMuestra, const Text& sqlPath, TranscriptDesktop& deskto
     std::printf("12. A declaration entered on the declaration screen\n");
     pantallaDeclaracion(host, pantallas, desktop);
     std::printf("13. The declarations in a grid, a declarant picked from a list, the list printed\n");
-    listadoDeclaraciones(pantallas, host, desktop, impresora);
+    listadoDeclaraciones(pantallas, host, desktop);
     call(almacen, L"CerrarBD", {});
     std::printf("14. The declarations of a presentation in its selection window, in Basque\n");
     muestra::presentarDeclaraciones(datosMuestra, codepage::fromUtf8(carpeta), desktop.user());
@@ -363,14 +363,11 @@ int main(int argc, char** argv) {
     auto desktop = std::make_shared<TranscriptDesktop>();
     qm::ForwardingPlatform host(qm::platform());
     host.setDesktop(desktop);
-    // Printed documents go to the print folder; the sink tells where the last one went.
-    auto impresora = std::make_shared<qm::ui::FilePrintSink>();
-    host.setPrintSink(impresora);
     qm::PlatformInstallation installed(host);
     const qm::Text datos = qm::codepage::fromUtf8(QM47_SAMPLE_DATA);
     const qm::Text sqlPath = argc > 1 ? qm::codepage::fromUtf8(argv[1]) : datos + L"/muestra.sql";
     try {
-        return run(datos, sqlPath, *desktop, *impresora);
+        return run(datos, sqlPath, *desktop);
     } catch (const qm::host::StepFailed& f) {
         std::printf("FAILED: %s\n", f.what());
     } catch (const qm::AutomationError& e) {
