@@ -318,5 +318,17 @@ TEST_F(ControladorTest, AFailureEveryRowMeetsIsShownOnce) {
     EXPECT_EQ(filasGrid(), (std::vector<Text>{kCabecera, L"|||||", L"|||||", L"|||||"}));
 }
 
+// A grid with fewer columns than the entity has properties: the property without a column gets
+// no header (reported), and no other header is written over; the cells beyond the last column
+// are dropped.
+TEST_F(ControladorTest, APropertyWithoutAColumnTakesNoHeader) {
+    grid->setCols(5);
+    inicializar();
+    cargar();
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"Cargar Grid"});
+    EXPECT_EQ(filasGrid().at(0), L"Ejercicio|NIF|Nombre|Cuota|Conjunta");
+    EXPECT_EQ(filasGrid().at(2), L"2023|87654321X|O'DONNELL|1.212,89|S");
+}
+
 }  // namespace
 }  // namespace qm::screens

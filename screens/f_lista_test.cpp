@@ -227,6 +227,17 @@ TEST_F(ListaTest, AListThatIsNotOneIsReportedAndNothingIsAccepted) {
     EXPECT_EQ(desk->boxTitles(), (std::vector<Text>{L"Desplegar Lista Descripciones", L"Load", L"Load"}));
 }
 
+// The window reads the caller's list, not a copy: a row the list no longer holds when the user
+// accepts is no acceptance.
+TEST_F(ListaTest, ARowTheListNoLongerHoldsIsNotAccepted) {
+    CollectionRef l = municipios();
+    guion().selectRow(L"grdLista", -1, 2).check([&](ui::Form&) { l->Remove(Variant(int32_t{3})); }).pressEnter();
+    Eleccion e = desplegar(Variant(l), L"C");
+    EXPECT_FALSE(e.aceptada);
+    EXPECT_EQ(e.codigo, L"");
+    EXPECT_TRUE(desk->boxes().empty());
+}
+
 TEST(F_LISTAWindow, ItsDesignAndCreationValues) {
     testing::ScopedDesktop desk;
     auto f = ui::createForm<F_LISTA>();
