@@ -61,8 +61,9 @@ bool clsConexionTabla::booCargarTabla(const Text& p_strConexion, const Text& p_s
     porNombre_->clear();
     strNombreConexion_ = p_strConexion;
     strNombre_ = p_strTabla;
-    strNombreSQL_ = nombreSQL(strNombre_);
+    strNombreSQL_.clear();
     return guard(L"Cargar Tabla", false, [&] {
+        strNombreSQL_ = nombreSQLCargado(strNombre_);
         while (p_Filas->Count() > 0) {
             auto campo = std::make_shared<clsConexionCampo>();
             if (!campo->booCargarPropiedades(strNombreConexion_, strNombre_, asCollection(p_Filas->at(1))))

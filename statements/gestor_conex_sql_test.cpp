@@ -127,6 +127,37 @@ TEST_F(SqlManager, WrongColumnTypeFailsTheLoadAndKeepsEarlierConnections) {
     EXPECT_EQ(manager.strNombreCampoBas(L"PAGOS", L"PAGO", L"CUOTA"), L"");
 }
 
+// Table and column names are written between brackets in every statement: a name holding a
+// bracket would end it early and pass the rest as SQL text, so the load refuses it.
+TEST_F(SqlManager, NamesHoldingABracketFailTheLoad) {
+    struct Caso {
+        int fila, columna;
+        const wchar_t* nombre;
+        const wchar_t* titulo;
+    } casos[] = {
+        {6, 1, L"RECIBOS]--", L"Cargar Tabla"},
+        {6, 1, L"[RECIBOS", L"Cargar Tabla"},
+        {6, 2, L"NUMERO] IS NOT NULL OR 1=1 --", L"Cargar Propiedades"},
+        {6, 2, L"NU[MERO", L"Cargar Propiedades"},
+    };
+    for (const auto& caso : casos) {
+        std::vector<Row> filas = kDefiniciones;
+        filas[caso.fila][caso.columna] = caso.nombre;
+        if (caso.columna == 1) filas[caso.fila - 1][1] = caso.nombre;  // both rows of the table
+        desk->clear();
+        EXPECT_FALSE(cargar(filas)) << caso.nombre;
+        ASSERT_EQ(desk->boxTitles(), std::vector<Text>{caso.titulo}) << caso.nombre;
+        EXPECT_EQ(desk->boxTexts()[0],
+                  L"'" + Text(caso.nombre) +
+                      L"' no es un nombre válido. Asegúrese de que no incluye caracteres o "
+                      L"signos de puntuación no válidos y que no es demasiado largo.");
+        // The connection holding the name is not kept, so no statement is ever built from it.
+        ASSERT_EQ(manager.colConexiones().size(), 1u);
+        sql->clear();
+        EXPECT_TRUE(generar(&clsGestorConexSQL::booGenerarDELETE, L"PAGOS", false).empty());
+    }
+}
+
 TEST_F(SqlManager, RowsOfOneNameThatAreNotAdjacentAreRefusedAsRepeated) {
     struct Caso {
         std::vector<Row> filas;
