@@ -18,10 +18,14 @@ void concatenar(Text& lista, TextView elemento, TextView separador) {
 }
 
 std::optional<Text> operadorValido(const Text& operador) {
-    static const wchar_t* const kOperadores[] = {L"=", L"<>", L"<", L">", L"<=", L">=", L"LIKE"};
-    Text op = UCase(Trim(operador));
+    static const wchar_t* const kOperadores[] = {L"=", L"<>", L"<", L">", L"<=", L">=", L"LIKE", L"NOT LIKE"};
+    Text op = Trim(operador);
+    // Compared in upper case with the blanks between words taken as one; written as given.
+    Text comparado;
+    for (wchar_t c : UCase(op))
+        if (c != L' ' || comparado.empty() || comparado.back() != L' ') comparado.push_back(c);
     for (const wchar_t* o : kOperadores)
-        if (op == o) return op;
+        if (comparado == o) return op;
     return std::nullopt;
 }
 

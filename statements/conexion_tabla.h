@@ -52,7 +52,8 @@ private:
 // empty text leaves no trace.
 void concatenar(Text& lista, TextView elemento, TextView separador);
 
-// The comparison operators a query condition may use, normalised; nothing for any other text.
+// The operator of a query condition, trimmed, when it is one of the comparison operators (case
+// ignored); nothing for any other text.
 std::optional<Text> operadorValido(const Text& operador);
 // An order-list text that is a column name (plain or in brackets), optionally followed by ASC
 // or DESC; nothing for any other text.

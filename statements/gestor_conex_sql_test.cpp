@@ -412,13 +412,30 @@ TEST_F(SqlQuery, NullConditionsAndNoOrderLeaveTheClausesOut) {
 // The operator and the order texts are pasted into the SQL: only comparison operators and column
 // names are taken.
 TEST_F(SqlQuery, OnlyComparisonOperatorsAndColumnNamesEnterTheText) {
-    for (const wchar_t* op : {L"=", L"<>", L"<", L">", L"<=", L">=", L" like "}) {
+    // An operator taken is written as given, only trimmed.
+    struct Caso {
+        const wchar_t *operador, *escrito;
+    } casos[] = {
+        {L"=", L"="},
+        {L"<>", L"<>"},
+        {L"<", L"<"},
+        {L">", L">"},
+        {L"<=", L"<="},
+        {L">=", L">="},
+        {L" like ", L"like"},
+        {L"NOT LIKE", L"NOT LIKE"},
+        {L" Not  Like", L"Not  Like"},
+    };
+    for (const auto& caso : casos) {
         condiciones->clear();
-        condicion(L"NIF", op);
-        EXPECT_TRUE(consulta()) << op;
+        condicion(L"NIF", caso.operador);
+        EXPECT_TRUE(consulta()) << caso.operador;
+        EXPECT_EQ(
+            texto,
+            L"SELECT DISTINCT [ALTA], [NIF], [NOMBRE] FROM [CLIENTES] WHERE NIF " + Text(caso.escrito) + L" '123'");
     }
-    EXPECT_EQ(texto, L"SELECT DISTINCT [ALTA], [NIF], [NOMBRE] FROM [CLIENTES] WHERE NIF LIKE '123'");
-    for (const wchar_t* op : {L"", L"IN", L"= '1' OR 1=1 --", L"=;", L"! ="}) {
+    EXPECT_TRUE(desk->boxes().empty());
+    for (const wchar_t* op : {L"", L"IN", L"= '1' OR 1=1 --", L"=;", L"! =", L"NOT", L"NOTLIKE", L"IS", L"IS NOT"}) {
         condiciones->clear();
         desk->clear();
         condicion(L"NIF", op);
