@@ -449,7 +449,7 @@ Date CDate(const Variant& v) {
         case VarType::Null: raise(err::InvalidUseOfNull);
         default: {
             double serial = CDbl(v);
-            if (serial < -657434.0 || serial > 2958465.99999) raise(err::Overflow);
+            if (!(serial >= -657434.0 && serial <= 2958465.99999)) raise(err::Overflow);  // NaN too
             return Date{serial};
         }
     }
@@ -579,6 +579,9 @@ Date DateSerial(int year, int month, int day) {
 Date TimeSerial(int hour, int minute, int second) { return Date{(hour * 3600.0 + minute * 60.0 + second) / 86400.0}; }
 
 DateParts splitDate(Date d) {
+    // The serials of the years 100 to 9999, as CDate takes them; any other (or NaN) has no
+    // calendar date of four digits.
+    if (!(d.serial >= -657434.0 && d.serial <= 2958465.99999)) raise(err::Overflow);
     double days = std::trunc(d.serial);
     double frac = std::fabs(d.serial - days);
     auto secs = static_cast<int64_t>(std::llround(frac * 86400.0));

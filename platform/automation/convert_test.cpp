@@ -133,6 +133,17 @@ TEST(Convert, BooleansAndDates) {
     EXPECT_EQ(DateSerial(1900, 1, 1).serial, 2.0);
 }
 
+// A date outside the years 100 to 9999, or NaN, has no text: it raises overflow as CDate does.
+TEST(Convert, DatesOutsideTheCalendarHaveNoText) {
+    EXPECT_EQ(CStr(Variant(DateSerial(100, 1, 1))), L"01/01/0100");
+    EXPECT_EQ(CStr(Variant(Date{DateSerial(9999, 12, 31).serial + 0.5})), L"31/12/9999 12:00:00");
+    for (double serial : {-657435.0, 2958466.0, 1e12, -1e300, std::nan("")}) {
+        EXPECT_EQ(errorOf([&] { CStr(Variant(Date{serial})); }), err::Overflow) << serial;
+        EXPECT_EQ(errorOf([&] { splitDate(Date{serial}); }), err::Overflow) << serial;
+        EXPECT_EQ(errorOf([&] { CDate(Variant(serial)); }), err::Overflow) << serial;
+    }
+}
+
 TEST(Convert, LeadingNumber) {
     struct Case {
         const wchar_t* in;
