@@ -162,7 +162,8 @@ TEST(Codificadores, AmountsIntegersAndFlags) {
     EXPECT_EQ(p.strCUR_FIC(cur(1234.5), 2, L",", false), L"1234,50");
     EXPECT_EQ(p.strCUR_FIC(cur(-3.455), 2, L".", false), L"-3.46");
     EXPECT_EQ(p.strCUR_FIC(cur(0), 3, L",", false), L"0,000");
-    EXPECT_EQ(p.strCUR_FIC(cur(-0.004), 2, L".", false), L"0.00");  // no sign on a rounded zero
+    EXPECT_EQ(p.strCUR_FIC(cur(-0.004), 2, L".", false), L"-0.00");  // the sign of an amount that rounds to zero
+    EXPECT_EQ(p.strCUR_FIC(cur(-0.0001), 0, L",", false), L"-0,");
     EXPECT_EQ(p.strCUR_FIC(cur(-0.005), 2, L".", false), L"-0.01");
     EXPECT_EQ(p.strCUR_FIC(cur(7.25), 0, L".", false), L"7.");
     EXPECT_EQ(p.strCUR_FIC(cur(1.5), 5, L"", false), L"1,50000");

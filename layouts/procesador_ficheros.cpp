@@ -222,9 +222,8 @@ Text clsProcesadorFicheros::strCUR_FIC(Currency p_curValor, int16_t p_intDecimal
         // The regional decimal mark, replaced by the separator asked for.
         Text t = enteros + L"," + decimales;
         if (!p_strSeparadorDecimales.empty()) t[enteros.size()] = p_strSeparadorDecimales[0];
-        // A value that rounds to zero is written without a sign.
-        bool cero = enteros.find_first_not_of(L'0') == Text::npos && decimales.find_first_not_of(L'0') == Text::npos;
-        if (negativo && !cero) t.insert(t.begin(), L'-');
+        // A negative amount keeps its sign also when it rounds to zero ("-0.00").
+        if (negativo) t.insert(t.begin(), L'-');
         return t;
     });
 }
