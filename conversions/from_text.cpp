@@ -71,35 +71,97 @@ int32_t readScreenWhole(const Text& text) {
     return roundToLong(negative ? -value : value);
 }
 
+// The text without the blanks around it, as trimBlanks gives it, without a copy.
+TextView trimmedView(TextView s) {
+    std::size_t a = 0, b = s.size();
+    while (a < b && s[a] == L' ') ++a;
+    while (b > a && s[b - 1] == L' ') --b;
+    return s.substr(a, b - a);
+}
+
+// Whether a database type, trimmed and upper-cased, is "FEC".
+bool isDateType(TextView type) {
+    TextView t = trimmedView(type);
+    return t.size() == 3 && (t[0] == L'F' || t[0] == L'f') && (t[1] == L'E' || t[1] == L'e') &&
+        (t[2] == L'C' || t[2] == L'c');
+}
+
+// The database text cut to a length, as stringBAS_MEM cuts a text that is not a date.
+TextView cutView(TextView text, int32_t length) {
+    if (length > 0 && static_cast<std::size_t>(length) < text.size())
+        return trimmedView(text.substr(0, static_cast<std::size_t>(length)));
+    return text;
+}
+
+// An optional "-" and at most nine digits: the whole number itself, with no rounding to do.
+bool plainWhole(TextView t, int32_t& value) {
+    std::size_t i = t.size() > 0 && t[0] == L'-' ? 1 : 0;
+    if (t.size() == i || t.size() - i > 9) return false;
+    int32_t v = 0;
+    for (std::size_t k = i; k < t.size(); ++k) {
+        if (!isDigit(t[k])) return false;
+        v = v * 10 + (t[k] - L'0');
+    }
+    value = i ? -v : v;
+    return true;
+}
+
+// An optional "-", one to fourteen digits and optionally "." with one to four digits: the amount
+// itself (before rounding), which cannot overflow.
+bool plainAmount(TextView t, int64_t& units) {
+    std::size_t i = t.size() > 0 && t[0] == L'-' ? 1 : 0;
+    const bool negative = i == 1;
+    int64_t whole = 0, fraction = 0, scale = Currency::kScale;
+    std::size_t start = i;
+    while (i < t.size() && isDigit(t[i]) && i - start < 15) whole = whole * 10 + (t[i++] - L'0');
+    if (i == start || i - start > 14) return false;
+    if (i < t.size()) {
+        if (t[i] != L'.') return false;
+        std::size_t first = ++i;
+        while (i < t.size() && isDigit(t[i]) && i - first < 4) fraction += (t[i++] - L'0') * (scale /= 10);
+        if (i == first || i != t.size()) return false;
+    }
+    units = whole * Currency::kScale + fraction;
+    if (negative) units = -units;
+    return true;
+}
+
 }  // namespace
 
 Text stringBAS_MEM(const Text& p_strBas, int32_t p_lngLongitud, const Text& p_strTipoBAS) {
     return guard(L"(string) BAS -> MEM", Text(), [&]() -> Text {
-        Text text = trimBlanks(p_strBas);
-        if (upperTrim(p_strTipoBAS) == L"FEC") return strFechaBAS_MEM(text);
-        if (p_lngLongitud > 0 && static_cast<std::size_t>(p_lngLongitud) < text.size())
-            return trimBlanks(text.substr(0, static_cast<std::size_t>(p_lngLongitud)));
-        return text;
+        TextView text = trimmedView(p_strBas);
+        if (isDateType(p_strTipoBAS)) return strFechaBAS_MEM(Text(text));
+        return Text(cutView(text, p_lngLongitud));
     });
 }
 
 int32_t longBAS_MEM(const Text& p_strBas, int32_t p_lngLongitud) {
     return guard(L"(long) BAS -> MEM", int32_t{0}, [&]() -> int32_t {
-        Text text = stringBAS_MEM(p_strBas, p_lngLongitud, L"TXT");
+        TextView text = cutView(trimmedView(p_strBas), p_lngLongitud);
         if (text.empty()) return 0;
+        int32_t whole = 0;
+        if (plainWhole(text, whole)) return whole;
         // A database number has "." as its decimal point.
         return roundToLong(Val(text));
     });
 }
 
 bool booleanBAS_MEM(const Text& p_strBas) {
-    return guard(L"(boolean) BAS -> MEM", false,
-                 [&]() -> bool { return upperTrim(stringBAS_MEM(p_strBas, 0, L"TXT")) == L"S"; });
+    return guard(L"(boolean) BAS -> MEM", false, [&]() -> bool {
+        TextView text = trimmedView(p_strBas);
+        if (text.size() != 1) return false;
+        return text[0] == L'S' || text[0] == L's' || toUpper(text) == L"S";
+    });
 }
 
 Currency currencyBAS_MEM(const Text& p_strBas, int32_t p_lngDecimales, bool* p_booCorrecto) {
     if (p_booCorrecto) *p_booCorrecto = true;
     return guard(L"(currency) BAS -> MEM", Currency{}, p_booCorrecto, [&]() -> Currency {
+        // The amounts a database holds are read without the screen reading's copies.
+        int64_t units = 0;
+        if (plainAmount(trimmedView(p_strBas), units))
+            return curRedondear(Currency::fromUnits(units), clampDecimals(p_lngDecimales), p_booCorrecto);
         Text text = upperTrim(p_strBas);
         if (text.empty()) return Currency{};
         std::size_t last = text.rfind(L'.');

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "common/text.h"
 #include "conversions/test_util.h"
+#include "platform/automation/convert.h"
+#include "platform/system/codepage.h"
 
 namespace qm::conv {
 namespace {
@@ -166,6 +169,51 @@ TEST(BasMem, DatabaseTexts) {
 
     EXPECT_EQ(longBAS_MEM(L"99999999999", 20), 0);
     expectOneBox(*desktop, L"Desbordamiento", ui::mb::Information, Text(L"(long) BAS -> MEM"));
+}
+
+// A database number reads as the same number read the general way: an amount as the screen
+// reading with its last "." as the decimal mark, a whole number as Val rounded.
+TEST(BasMem, NumbersReadAsTheGeneralReadingReadsThem) {
+    testing::ScopedDesktop desktop;
+    for (const wchar_t* t : {L"0",
+                             L"-0",
+                             L"7",
+                             L" 12.5 ",
+                             L"-12.34",
+                             L"0.0049",
+                             L"0.005",
+                             L"-0.005",
+                             L"99.995",
+                             L"12345678901234.9999",
+                             L"123456789012345.5",
+                             L"1.23456",
+                             L"007.50",
+                             L"-.5",
+                             L"5.",
+                             L"1e3",
+                             L"+3",
+                             L"1 2",
+                             L"--1",
+                             L"1.2.3",
+                             L"12,5"}) {
+        for (int32_t decimales : {0, 2, 4, 7}) {
+            Text pantalla = t;
+            std::size_t punto = pantalla.rfind(L'.');
+            if (punto != Text::npos) pantalla[punto] = L',';
+            bool okBAS = true, okPAN = true;
+            EXPECT_EQ(currencyBAS_MEM(t, decimales, &okBAS), curPAN_MEM(pantalla, decimales, &okPAN))
+                << codepage::toUtf8(t) << " " << decimales;
+            EXPECT_EQ(okBAS, okPAN) << codepage::toUtf8(t);
+        }
+    }
+    for (const wchar_t* t : {L"0", L"-0", L"42", L"-7", L"999999999", L"-999999999", L"1234567890", L"2.5", L"3.5",
+                             L"-2.5", L"12abc", L"&H10", L"1e3", L" -12 "}) {
+        EXPECT_EQ(longBAS_MEM(t, 20), roundToLong(Val(Trim(t)))) << codepage::toUtf8(t);
+        EXPECT_EQ(longBAS_MEM(t, 2), roundToLong(Val(Trim(Trim(t).substr(0, 2))))) << codepage::toUtf8(t);
+    }
+    for (const wchar_t* t : {L"S", L"s", L" S ", L"SS", L"N", L"", L"X", L"\u017f"})
+        EXPECT_EQ(booleanBAS_MEM(t), toUpper(Trim(t)) == L"S") << codepage::toUtf8(t);
+    EXPECT_TRUE(desktop->boxes().empty());
 }
 
 TEST(BasMem, AnAmountBeyondTheRangeIsReportedAsNotRead) {
