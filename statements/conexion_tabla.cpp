@@ -215,10 +215,17 @@ bool clsConexionTabla::booGenerarCONSULTA(const CollectionRef& p_Valores, const 
 bool clsConexionTabla::booBAS_MEM(const CollectionRef& p_BAS, const CollectionRef& p_MEM, GestorObjetos& g) const {
     bool correcto = true;
     int32_t posicion = 0;
+    clsConexionCampo::Instancia ultima;  // the columns of one entity share its instance's look-up
+    Text copia;
     for (const auto& campo : campos_) {
         ++posicion;
         if (!step(L"BAS->MEM", [&] {
-                Text texto = CStr(p_BAS->at(posicion));
+                const Variant& celda = p_BAS->at(posicion);
+                const Text* texto = &copia;
+                if (celda.isText())
+                    texto = &celda.text();
+                else
+                    copia = CStr(celda);
                 const Text& objeto = campo->strObjeto();
                 const Text& propiedad = campo->strPropiedad();
                 Text tipo = g.strTipoMemoria(objeto, propiedad);
@@ -228,25 +235,27 @@ bool clsConexionTabla::booBAS_MEM(const CollectionRef& p_BAS, const CollectionRe
                 Variant valor;
                 if (tipo == L"CUR") {
                     bool enRango = true;
-                    valor = conv::currencyBAS_MEM(texto, n, &enRango);
+                    valor = conv::currencyBAS_MEM(*texto, n, &enRango);
                     // An amount out of range would be stored as 0: the property keeps its value.
                     if (!enRango) {
                         correcto = false;
                         return;
                     }
                 } else if (tipo == L"LNG") {
-                    valor = conv::longBAS_MEM(texto, n);
+                    valor = conv::longBAS_MEM(*texto, n);
                 } else if (tipo == L"BOO") {
-                    valor = conv::booleanBAS_MEM(texto);
+                    valor = conv::booleanBAS_MEM(*texto);
                 } else if (tipo == L"STR") {
-                    valor = conv::stringBAS_MEM(texto, n, campo->strTipo());
+                    valor = conv::stringBAS_MEM(*texto, n, campo->strTipo());
                 } else {
                     box(L"Error en el tipo de la propiedad '" + propiedad + L"' del objeto '" + objeto +
                             L"', el tipo '" + tipo + L"' no es tratable.",
                         ui::mb::Information, L"Gestor de Conexiones SQL");
                     valor = Text();
                 }
-                g.AsignarValor(objeto, propiedad, std::move(valor), asCollection(p_MEM->at(objeto)));
+                if (!ultima.objeto || *ultima.objeto != objeto)
+                    ultima = clsConexionCampo::Instancia{&objeto, asCollection(p_MEM->at(objeto))};
+                g.AsignarValor(objeto, propiedad, std::move(valor), ultima.valores);
             }))
             correcto = false;
     }
