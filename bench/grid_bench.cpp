@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "platform/automation/convert.h"
 #include "platform/platform.h"
 #include "platform/ui/event_loop.h"
@@ -40,18 +41,14 @@ struct Sum {
 };
 
 struct Bench {
-    std::shared_ptr<ui::ScriptedDesktop> desk = std::make_shared<ui::ScriptedDesktop>();
-    qm::ForwardingPlatform platform{qm::platform()};
-    qm::PlatformInstallation installed{platform};
+    qm::bench::Guard guard;
     std::shared_ptr<ui::Form> form;
     std::shared_ptr<ui::Grid> grid;
     std::vector<Text> rows;  // each row's cells joined by TAB
     Sum expected;
-    bool failed = false;
     std::map<std::string, double> bytesPerCell;
 
     Bench() {
-        platform.setDesktop(desk);
         ui::FormDecl d(L"F_SELECCION");
         d.add(ui::ControlType::Grid, L"grdPresentacion").place(120, 870, 10845, 5505).cells(2, kCols, 1, 0);
         form = ui::createForm<ui::Form>(d);
@@ -98,14 +95,8 @@ std::size_t heapInUse() { return mallinfo2().uordblks; }
 
 void finish(benchmark::State& state, const char* way, const Sum& sum, std::size_t heapFilled, std::size_t heapEmpty) {
     Bench& b = bench();
-    if (!(sum == b.expected)) {
-        b.failed = true;
-        state.SkipWithError("the texts read back are not those put in");
-    }
-    if (!b.desk->boxes().empty()) {
-        b.failed = true;
-        state.SkipWithError("a message box appeared");
-    }
+    qm::bench::expect(sum == b.expected, std::string(way) + ": the texts read back are not those put in");
+    qm::bench::check(state);
     b.bytesPerCell[way] = static_cast<double>(heapFilled - heapEmpty) / (double{kRows} * kCols);
 }
 
@@ -127,8 +118,8 @@ void BM_GridByName(benchmark::State& state) {
                     sum.add(qm::getProperty(grid, L"TextMatrix", {Variant(r), Variant(c)}).text());
             qm::letProperty(grid, L"Rows", Variant(int32_t{2}));
         } catch (const qm::AutomationError& e) {
-            b.failed = true;
-            state.SkipWithError(e.what());
+            qm::bench::fail(std::string("a call failed: ") + e.what());
+            qm::bench::check(state);
             return;
         }
         finish(state, "grid", sum, filled, empty);
@@ -151,8 +142,8 @@ void BM_GridDirect(benchmark::State& state) {
                 for (int32_t c = 0; c < kCols; ++c) sum.add(grid->TextMatrix(r, c));
             grid->setRows(2);
         } catch (const qm::AutomationError& e) {
-            b.failed = true;
-            state.SkipWithError(e.what());
+            qm::bench::fail(std::string("a call failed: ") + e.what());
+            qm::bench::check(state);
             return;
         }
         finish(state, "grid", sum, filled, empty);
@@ -195,50 +186,20 @@ void BM_VectorOfVectors(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows * kCols);
 }
 
-BENCHMARK(BM_GridByName)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_GridDirect)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_VectorOfVectors)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Prints as the console does and keeps each benchmark's time for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.error_occurred) failed = true;
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> times;
-    bool failed = false;
-};
+BENCHMARK(BM_GridByName)->Apply(qm::bench::repeated);
+BENCHMARK(BM_GridDirect)->Apply(qm::bench::repeated);
+BENCHMARK(BM_VectorOfVectors)->Apply(qm::bench::repeated);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    Bench& b = bench();
-    bool failed = reporter.failed || b.failed;
-    auto time = [&](const char* name) {
-        auto it = reporter.times.find(std::string(name) + "/iterations:3");
-        return it == reporter.times.end() ? 0.0 : it->second;
-    };
-    const double byName = time("BM_GridByName"), direct = time("BM_GridDirect"), plain = time("BM_VectorOfVectors");
-    if (plain > 0 && byName > 0) {
-        double ratio = byName / plain;
-        bool within = ratio <= kTargetRatio;
-        std::printf("grid filled and read by member name / vector of vectors: %.2fx (target: within %.0fx) %s\n", ratio,
-                    kTargetRatio, within ? "ok" : "OVER TARGET");
-        failed = failed || !within;
-    }
-    if (plain > 0 && direct > 0)
-        std::printf("grid filled and read by direct C++ calls / vector of vectors: %.2fx\n", direct / plain);
-    for (const auto& [way, bytes] : b.bytesPerCell)
-        std::printf("memory per cell, %s: %.1f bytes\n", way.c_str(), bytes);
-    if (failed) std::fprintf(stderr, "FAILED: a box appeared, a call failed or the target was missed\n");
-    b.form->Unload();
-    benchmark::Shutdown();
-    return failed ? 1 : 0;
+    return qm::bench::run(argc, argv, [](qm::bench::Reporter& r) {
+        r.ratio("grid filled and read by member name / vector of vectors", "BM_GridByName", "BM_VectorOfVectors",
+                qm::bench::Target{kTargetRatio, true});
+        r.ratio("grid filled and read by direct C++ calls / vector of vectors", "BM_GridDirect", "BM_VectorOfVectors");
+        Bench& b = bench();
+        for (const auto& [way, bytes] : b.bytesPerCell)
+            std::printf("memory per cell, %s: %.1f bytes\n", way.c_str(), bytes);
+        b.form->Unload();
+    });
 }
