@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "common/collection.h"
 #include "common/text.h"
 #include "conversions/from_text.h"
@@ -86,26 +87,18 @@ INSERT INTO LISTA SELECT I, printf('%08dZ', I * 7 % 100000000), 'Declarante núm
 }
 
 struct Bench {
-    std::shared_ptr<ui::ScriptedDesktop> desk = std::make_shared<ui::ScriptedDesktop>();
-    qm::ForwardingPlatform platform{qm::platform()};
-    qm::PlatformInstallation installed{platform};
+    qm::bench::Guard guard;
     std::string carpeta, baseDatos;
     qm::ObjectRef almacen, gestor, sql, pantallas, controlador;
     std::shared_ptr<ui::Form> form, formDirecto;
     std::shared_ptr<ui::Grid> grid, gridDirecto;
-    bool failed = false;
-    std::string why;
 
-    void fail(const std::string& w) {
-        if (!failed) why = w;
-        failed = true;
-    }
+    static void fail(const std::string& why) { qm::bench::fail(why); }
     static Variant llamar(const qm::ObjectRef& o, const Text& miembro, qm::Args args) {
         return qm::CallByName(o, miembro, qm::CallKind::Method, args);
     }
 
     Bench() {
-        platform.setDesktop(desk);
         carpeta = qm::sys::nativePath(qm::sys::tempDirectory()) + "/qm47-bench-grid-XXXXXX";
         if (!::mkdtemp(carpeta.data())) {
             fail("no temporary folder");
@@ -138,7 +131,6 @@ struct Bench {
         llamar(controlador, L"Inicializar",
                {Variant(pantallas), Variant(sql), Variant(almacen), Variant(gestor), Variant(form), Variant(L"LISTA"),
                 Variant(L"LISTA"), Variant(L"C"), Variant(grid)});
-        if (!desk->boxes().empty()) fail("a message box appeared while setting up");
     }
     // Closes the database and removes it with its folder (from main, before the process ends).
     void cerrar() {
@@ -154,15 +146,9 @@ Bench& bench() {
     return b;
 }
 
-void comprobar(benchmark::State& state) {
-    Bench& b = bench();
-    if (!b.desk->boxes().empty()) b.fail("a message box appeared: " + qm::codepage::toUtf8(b.desk->boxes()[0].prompt));
-    if (b.failed) state.SkipWithError(b.why.c_str());
-}
-
 void BM_ControladorGrid(benchmark::State& state) {
     Bench& b = bench();
-    if (b.failed) return comprobar(state);
+    if (!qm::bench::check(state)) return;
     for (auto _ : state) {
         try {
             auto orden = qm::Collection::create();
@@ -171,8 +157,7 @@ void BM_ControladorGrid(benchmark::State& state) {
             if (qm::getProperty(b.controlador, L"lngFilas") != Variant(int32_t{kFilas}) || b.grid->Rows() != kFilas + 1)
                 b.fail("the controller did not load every row");
         } catch (const qm::AutomationError& e) { b.fail(e.what()); }
-        comprobar(state);
-        if (b.failed) return;
+        if (!qm::bench::check(state)) return;
     }
     state.SetItemsProcessed(state.iterations() * kFilas);
 }
@@ -181,12 +166,13 @@ void BM_ControladorGrid(benchmark::State& state) {
 // directly with the options the screen's formats give, the grid's own AddItem.
 void BM_SQLiteDirecto(benchmark::State& state) {
     Bench& b = bench();
-    if (b.failed) return comprobar(state);
+    if (!qm::bench::check(state)) return;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(b.baseDatos.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         b.fail("sqlite3_open_v2");
         sqlite3_close(db);
-        return comprobar(state);
+        qm::bench::check(state);
+        return;
     }
     const char* consulta = "SELECT ID, NIF, NOMBRE, IMPORTE, FECHA, CONJUNTA FROM LISTA ORDER BY ID";
     const Text cabeceras[] = {L"Número", L"NIF", L"Nombre", L"Importe", L"Fecha", L"Conjunta"};
@@ -237,32 +223,15 @@ void BM_SQLiteDirecto(benchmark::State& state) {
             g.setRowSel(1);
             if (fila != kFilas) b.fail("the direct loop did not read every row");
         } catch (const qm::AutomationError& e) { b.fail(e.what()); }
-        comprobar(state);
-        if (b.failed) break;
+        if (!qm::bench::check(state)) break;
     }
     sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * kFilas);
 }
 
 // Each way runs three times; the ratio compares the fastest run of each, in processor time.
-BENCHMARK(BM_ControladorGrid)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_SQLiteDirecto)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.error_occurred) failed = true;
-            if (r.run_type != Run::RT_Iteration) continue;
-            const std::string name = r.run_name.function_name;
-            const double t = r.GetAdjustedCPUTime();
-            if (!times.count(name) || t < times[name]) times[name] = t;
-        }
-    }
-    std::map<std::string, double> times;
-    bool failed = false;
-};
+BENCHMARK(BM_ControladorGrid)->Apply(qm::bench::repeated);
+BENCHMARK(BM_SQLiteDirecto)->Apply(qm::bench::repeated);
 
 // The first cell where the two grids differ, or "" when they hold the same texts.
 std::string diferencia(const ui::Grid& a, const ui::Grid& b) {
@@ -280,30 +249,17 @@ std::string diferencia(const ui::Grid& a, const ui::Grid& b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    int resultado = 0;
-    {
+    return qm::bench::run(argc, argv, [](qm::bench::Reporter& r) {
         Bench& b = bench();
-        bool failed = reporter.failed || b.failed;
-        if (!failed) {
-            std::string d = diferencia(*b.grid, *b.gridDirecto);
-            if (!d.empty()) {
-                std::fprintf(stderr, "the two grids differ: %s\n", d.c_str());
-                failed = true;
-            }
+        // Both grids hold what their way left only when both ran.
+        if (!qm::bench::failed() && r.seconds("BM_ControladorGrid") && r.seconds("BM_SQLiteDirecto")) {
+            const std::string d = diferencia(*b.grid, *b.gridDirecto);
+            qm::bench::expect(d.empty(), "the two grids differ: " + d);
         }
-        auto controlador = reporter.times.find("BM_ControladorGrid");
-        auto directo = reporter.times.find("BM_SQLiteDirecto");
-        if (!failed && controlador != reporter.times.end() && directo != reporter.times.end() && directo->second > 0)
-            std::printf("CargarGrid of %d instances / a plain SQLite loop filling the same grid texts: %.2fx\n", kFilas,
-                        controlador->second / directo->second);
-        if (failed)
-            std::fprintf(stderr, "FAILED: %s\n", b.why.empty() ? "a box appeared or a call failed" : b.why.c_str());
-        resultado = failed ? 1 : 0;
+        if (!qm::bench::failed())
+            r.ratio("CargarGrid of " + std::to_string(kFilas) +
+                        " instances / a plain SQLite loop filling the same grid texts",
+                    "BM_ControladorGrid", "BM_SQLiteDirecto");
         b.cerrar();
-    }
-    benchmark::Shutdown();
-    return resultado;
+    });
 }
