@@ -16,10 +16,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "outputs/arbol_errores.h"
 #include "outputs/grupo_errores.h"
 #include "platform/automation/convert.h"
 #include "platform/platform.h"
+#include "platform/system/codepage.h"
 #include "platform/ui/desktop.h"
 
 namespace {
@@ -64,13 +66,9 @@ struct Datos {
 };
 
 struct Bench {
-    std::shared_ptr<qm::ui::ScriptedDesktop> desk = std::make_shared<qm::ui::ScriptedDesktop>();
-    qm::ForwardingPlatform platform{qm::platform()};
-    qm::PlatformInstallation installed{platform};
+    qm::bench::Guard guard;
     Datos datos;
     std::map<std::string, Resultado> resultados;
-    bool failed = false;
-    Bench() { platform.setDesktop(desk); }
 };
 
 Bench& bench() {
@@ -94,14 +92,9 @@ void recorrer(const qm::outputs::clsArbolErrores& arbol, Resultado& r) {
 
 void terminar(benchmark::State& state, const char* forma, const Resultado& r) {
     Bench& b = bench();
-    if (!b.desk->boxes().empty()) {
-        b.failed = true;
-        state.SkipWithError("a message box appeared");
-    }
-    if (r.contados != kErrores || r.entradas != kErrores) {
-        b.failed = true;
-        state.SkipWithError("the errors counted or read are not those added");
-    }
+    qm::bench::expect(r.contados == kErrores && r.entradas == kErrores,
+                      std::string(forma) + ": the errors counted or read are not those added");
+    qm::bench::check(state);
     b.resultados[forma] = r;
 }
 
@@ -113,7 +106,8 @@ void BM_ArbolDirecto(benchmark::State& state) {
         arbol.lngNumeroMaximoErrores = kErrores;
         for (const Grupo& g : b.datos.grupos) arbol.AgregarGrupo(g.texto, g.clave, g.padre, false, g.tipo);
         for (const Error& e : b.datos.errores)
-            if (!arbol.booAgregarError(e.grupo, e.mensaje, e.campo, e.valor)) b.failed = true;
+            if (!arbol.booAgregarError(e.grupo, e.mensaje, e.campo, e.valor))
+                qm::bench::fail("booAgregarError refused an error");
         for (int i = 1; i <= kRaices; ++i)
             r.contados +=
                 qm::objectAs<qm::outputs::clsGrupoErrores>(arbol.colErrores->at(i * (kHijos + 2) - kHijos - 1))
@@ -140,7 +134,7 @@ void BM_ArbolPorNombre(benchmark::State& state) {
                 if (qm::callMethod(objeto, L"booAgregarError",
                                    {Variant(e.grupo), Variant(e.mensaje), Variant(e.campo), Variant(e.valor)}) !=
                     Variant(true))
-                    b.failed = true;
+                    qm::bench::fail("booAgregarError refused an error");
             const Variant grupos = qm::getProperty(objeto, L"colErrores");
             for (int i = 0; i < kRaices; ++i) {
                 const Variant g = qm::callMethod(grupos.object(), L"Item", {Variant(int32_t{i * (kHijos + 2) + 1})});
@@ -148,8 +142,8 @@ void BM_ArbolPorNombre(benchmark::State& state) {
             }
             qm::callMethod(objeto, L"EliminarNodosVacios");
         } catch (const qm::AutomationError& e) {
-            b.failed = true;
-            state.SkipWithError(e.what());
+            qm::bench::fail(std::string("a call failed: ") + e.what());
+            qm::bench::check(state);
             return;
         }
         recorrer(*arbol, r);
@@ -188,7 +182,7 @@ void BM_Plano(benchmark::State& state) {
             if (numErrores >= kErrores) continue;
             auto g = indice.find(e.grupo);
             if (g == indice.end()) {
-                b.failed = true;
+                qm::bench::fail("the plain baseline found no group " + qm::codepage::toUtf8(e.grupo));
                 continue;
             }
             grupos[g->second].errores.push_back(
@@ -229,50 +223,22 @@ void BM_Plano(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kErrores);
 }
 
-BENCHMARK(BM_ArbolDirecto)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ArbolPorNombre)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Plano)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Prints as the console does and keeps each benchmark's time for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.error_occurred) failed = true;
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> times;
-    bool failed = false;
-};
+BENCHMARK(BM_ArbolDirecto)->Apply(qm::bench::repeated);
+BENCHMARK(BM_ArbolPorNombre)->Apply(qm::bench::repeated);
+BENCHMARK(BM_Plano)->Apply(qm::bench::repeated);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    Bench& b = bench();
-    bool failed = reporter.failed || b.failed;
-    // Every way must end with the same tree.
-    for (const auto& [forma, r] : b.resultados)
-        if (!(r == b.resultados.begin()->second)) {
-            std::fprintf(stderr, "the tree walked %s differs from the others\n", forma.c_str());
-            failed = true;
-        }
-    auto time = [&](const char* name) {
-        auto it = reporter.times.find(std::string(name) + "/iterations:3");
-        return it == reporter.times.end() ? 0.0 : it->second;
-    };
-    const double directo = time("BM_ArbolDirecto"), nombre = time("BM_ArbolPorNombre"), plano = time("BM_Plano");
-    if (plano > 0 && directo > 0)
-        std::printf("error tree, 100,000 errors added and walked by direct C++ calls / plain vectors: %.2fx\n",
-                    directo / plano);
-    if (plano > 0 && nombre > 0)
-        std::printf("error tree, 100,000 errors added and walked by member name / plain vectors: %.2fx\n",
-                    nombre / plano);
-    if (failed) std::fprintf(stderr, "FAILED: a box appeared, a call failed or the trees differ\n");
-    benchmark::Shutdown();
-    return failed ? 1 : 0;
+    return qm::bench::run(argc, argv, [](qm::bench::Reporter& r) {
+        // Every way must end with the same tree.
+        const Bench& b = bench();
+        for (const auto& [forma, resultado] : b.resultados)
+            qm::bench::expect(resultado == b.resultados.begin()->second,
+                              "the tree walked " + forma + " differs from the others");
+        r.ratio("error tree, 100,000 errors added and walked by direct C++ calls / plain vectors", "BM_ArbolDirecto",
+                "BM_Plano");
+        r.ratio("error tree, 100,000 errors added and walked by member name / plain vectors", "BM_ArbolPorNombre",
+                "BM_Plano");
+    });
 }
