@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "outputs/f_seleccion.h"
 #include "outputs/ges_presentacion.h"
 #include "outputs/grid_helpers.h"
@@ -114,19 +115,15 @@ Text importePantalla(std::string_view s) {
 }
 
 struct Bench {
-    std::shared_ptr<ui::ScriptedDesktop> desk = std::make_shared<ui::ScriptedDesktop>();
-    qm::ForwardingPlatform platform{qm::platform()};
-    qm::PlatformInstallation installed{platform};
+    qm::bench::Guard guard;
     std::string carpeta;
     qm::outputs::GestorRef gestor;
     std::shared_ptr<qm::outputs::F_SELECCION> ventana;
     ui::Grid* grid = nullptr;
     std::string sql;           // the list statement, for the plain loop
     std::vector<Text> leidos;  // what the plain loop read, row by row
-    bool failed = false;
 
     Bench() {
-        platform.setDesktop(desk);
         carpeta = std::string(P_tmpdir) + "/qm47_bench_presentacion_XXXXXX";
         if (!::mkdtemp(carpeta.data())) throw std::runtime_error("no scratch folder");
         const Text base = qm::codepage::fromUtf8(carpeta);
@@ -137,7 +134,7 @@ struct Bench {
         gestor->strBD = base + L"/declaraciones.mdb";
         gestor->strConsulta = L"DECLARACIONES";
         gestor->strFicConfiguracion = base + L"/QM47_Outputs.INI";
-        if (!gestor->booCargarConfiguracion(base + L"/definiciones.mdb")) failed = true;
+        qm::bench::expect(gestor->booCargarConfiguracion(base + L"/definiciones.mdb"), "booCargarConfiguracion failed");
         sql = qm::codepage::toUtf8(gestor->strSQL_SELECT());
         // The selection window, shown: its load fills the grid a first time.
         ventana = ui::createForm<qm::outputs::F_SELECCION>();
@@ -157,43 +154,40 @@ Bench& bench() {
     return b;
 }
 
-void comprobarCajas(benchmark::State& state) {
-    if (bench().desk->boxes().empty()) return;
-    bench().failed = true;
-    state.SkipWithError("a message box appeared");
-}
-
 void BM_DeclaracionesEnLaSeleccion(benchmark::State& state) {
     Bench& b = bench();
+    if (!qm::bench::check(state)) return;
     for (auto _ : state) {
         if (!b.gestor->booCargarDeclaraciones()) {
-            b.failed = true;
-            state.SkipWithError("booCargarDeclaraciones failed");
+            qm::bench::fail("booCargarDeclaraciones failed");
+            qm::bench::check(state);
             return;
         }
         qm::CollectionRef declaraciones = b.gestor->colDeclaraciones;
         qm::outputs::CargarGrid(*b.grid, declaraciones);
-        if (b.grid->Rows() != kFilas + 1) {
-            b.failed = true;
-            state.SkipWithError("the grid does not show every declaration");
-            return;
-        }
-        comprobarCajas(state);
+        qm::bench::expect(b.grid->Rows() == kFilas + 1, "the grid does not show every declaration");
+        if (!qm::bench::check(state)) return;
     }
     state.SetItemsProcessed(state.iterations() * kFilas);
 }
 
 void BM_BucleSqlite(benchmark::State& state) {
     Bench& b = bench();
+    if (!qm::bench::check(state)) return;
     sqlite3* db = nullptr;
-    sqlite3_open_v2((b.carpeta + "/declaraciones.mdb").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (sqlite3_open_v2((b.carpeta + "/declaraciones.mdb").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        qm::bench::fail(std::string("sqlite3_open_v2: ") + sqlite3_errmsg(db));
+        sqlite3_close(db);
+        qm::bench::check(state);
+        return;
+    }
     qm::dao::registerCollations(db);
     for (auto _ : state) {
         b.leidos.clear();
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, b.sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-            b.failed = true;
-            state.SkipWithError(sqlite3_errmsg(db));
+            qm::bench::fail(std::string("sqlite3_prepare_v2: ") + sqlite3_errmsg(db));
+            qm::bench::check(state);
             break;
         }
         while (sqlite3_step(st) == SQLITE_ROW)
@@ -203,66 +197,35 @@ void BM_BucleSqlite(benchmark::State& state) {
                 b.leidos.push_back(c == kImporteA || c == kImporteB ? importePantalla(v) : qm::codepage::fromUtf8(v));
             }
         sqlite3_finalize(st);
-        if (b.leidos.size() != static_cast<std::size_t>(kFilas) * kColumnas) {
-            b.failed = true;
-            state.SkipWithError("the loop did not read every row");
-        }
+        qm::bench::expect(b.leidos.size() == static_cast<std::size_t>(kFilas) * kColumnas,
+                          "the loop did not read every row");
+        if (!qm::bench::check(state)) break;
     }
     sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * kFilas);
 }
 
-BENCHMARK(BM_DeclaracionesEnLaSeleccion)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BucleSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.error_occurred) failed = true;
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> times;
-    bool failed = false;
-};
+BENCHMARK(BM_DeclaracionesEnLaSeleccion)->Apply(qm::bench::repeated);
+BENCHMARK(BM_BucleSqlite)->Apply(qm::bench::repeated);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    Bench& b = bench();
-    bool failed = reporter.failed || b.failed;
-    auto time = [&](const char* name) {
-        auto it = reporter.times.find(std::string(name) + "/iterations:3");
-        return it == reporter.times.end() ? 0.0 : it->second;
-    };
-    const double sistema = time("BM_DeclaracionesEnLaSeleccion"), plano = time("BM_BucleSqlite");
-    if (sistema > 0 && plano > 0) {
-        // The grid shows, cell by cell, what the plain loop read.
-        std::size_t distintas = 0;
-        for (int r = 0; r < kFilas; ++r)
-            for (int c = 0; c < kColumnas; ++c)
-                if (b.grid->cell(r + 1, c) != b.leidos[static_cast<std::size_t>(r) * kColumnas + c]) ++distintas;
-        if (distintas > 0) {
-            std::fprintf(stderr, "%zu cells of the grid differ from what the plain loop read\n", distintas);
-            failed = true;
+    return qm::bench::run(argc, argv, [](qm::bench::Reporter& r) {
+        Bench& b = bench();
+        if (!qm::bench::failed() && r.seconds("BM_DeclaracionesEnLaSeleccion") && r.seconds("BM_BucleSqlite")) {
+            // The grid shows, cell by cell, what the plain loop read.
+            std::size_t distintas = 0;
+            for (int f = 0; f < kFilas; ++f)
+                for (int c = 0; c < kColumnas; ++c)
+                    if (b.grid->cell(f + 1, c) != b.leidos[static_cast<std::size_t>(f) * kColumnas + c]) ++distintas;
+            qm::bench::expect(distintas == 0,
+                              std::to_string(distintas) + " cells of the grid differ from what the plain loop read");
         }
-        const double ratio = sistema / plano;
-        const bool within = ratio <= kTargetRatio;
-        std::printf(
+        r.ratio(
             "100,000 declarations loaded and shown in the selection grid / plain SQLite loop into a vector of "
-            "texts: %.2fx (target: within %.0fx) %s\n",
-            ratio, kTargetRatio, within ? "ok" : "OVER TARGET");
-        failed = failed || !within;
-    }
-    if (failed)
-        std::fprintf(stderr,
-                     "FAILED: a box appeared, a call failed, the grid showed other texts or the target was missed\n");
-    b.ventana->Unload();
-    benchmark::Shutdown();
-    return failed ? 1 : 0;
+            "texts",
+            "BM_DeclaracionesEnLaSeleccion", "BM_BucleSqlite", qm::bench::Target{kTargetRatio, true});
+        b.ventana->Unload();
+    });
 }
