@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "conversions/from_text.h"
 #include "conversions/to_text.h"
 #include "platform/automation/registry.h"
@@ -73,9 +74,7 @@ struct TresTablas : qm::Dispatchable<TresTablas> {
 };
 
 struct Bench {
-    std::shared_ptr<ui::ScriptedDesktop> desk = std::make_shared<ui::ScriptedDesktop>();
-    qm::ForwardingPlatform platform{qm::platform()};
-    qm::PlatformInstallation installed{platform};
+    qm::bench::Guard guard;
     qm::ObjectRef gestor;
     std::shared_ptr<qm::screens::clsGestorPantallas> pantallas = std::make_shared<qm::screens::clsGestorPantallas>();
     qm::ObjectRef interfaz;
@@ -83,16 +82,10 @@ struct Bench {
     qm::CollectionRef instancia, valores;
     std::vector<Campo> campos;
     std::vector<ui::TextBox*> cajas;
-    bool failed = false;
-    std::string why;
 
-    void fail(const std::string& w) {
-        failed = true;
-        if (why.empty()) why = w;
-    }
+    static void fail(const std::string& why) { qm::bench::fail(why); }
 
     Bench() {
-        platform.setDesktop(desk);
         std::vector<qm::testing::PropertyRow> propiedades;
         auto formatos = std::make_shared<qm::testing::MemoryStorage>(
             L"INTERFACES_PAN_FORMATOS",
@@ -146,7 +139,6 @@ struct Bench {
                            {Variant(L"BANCO"), Variant(campos[i].propiedad), valorInicial(i), Variant(instancia)});
         valores = qm::Collection::create();
         valores->add(Variant(instancia), Text(L"BANCO"));
-        if (!desk->boxes().empty()) fail("a message box appeared while setting up");
     }
 
     // The texts the controls hold and the values the instance holds, to compare both ways.
@@ -165,14 +157,9 @@ Bench& bench() {
 std::vector<Text> textosPorNombre, textosDirectos;
 std::vector<Variant> valoresPorNombre, valoresDirectos;
 
-void comprobar(benchmark::State& state) {
-    Bench& b = bench();
-    if (!b.desk->boxes().empty()) b.fail("a message box appeared: " + qm::codepage::toUtf8(b.desk->boxes()[0].prompt));
-    if (b.failed) state.SkipWithError(b.why.c_str());
-}
-
 void BM_PantallaPorNombre(benchmark::State& state) {
     Bench& b = bench();
+    if (!qm::bench::check(state)) return;
     const Variant form(b.form), valores(b.valores), gestor(b.gestor), idioma(L"C");
     for (auto _ : state) {
         try {
@@ -186,8 +173,7 @@ void BM_PantallaPorNombre(benchmark::State& state) {
                 }
             }
         } catch (const qm::AutomationError& e) { b.fail(e.what()); }
-        comprobar(state);
-        if (b.failed) return;
+        if (!qm::bench::check(state)) return;
     }
     textosPorNombre = b.textos();
     valoresPorNombre.clear();
@@ -197,6 +183,7 @@ void BM_PantallaPorNombre(benchmark::State& state) {
 
 void BM_PantallaDirecta(benchmark::State& state) {
     Bench& b = bench();
+    if (!qm::bench::check(state)) return;
     std::vector<Variant> memoria;
     for (int i = 0; i < kCampos; ++i) memoria.push_back(valorInicial(i));
     for (auto _ : state) {
@@ -218,8 +205,7 @@ void BM_PantallaDirecta(benchmark::State& state) {
                 }
             }
         } catch (const qm::AutomationError& e) { b.fail(e.what()); }
-        comprobar(state);
-        if (b.failed) return;
+        if (!qm::bench::check(state)) return;
     }
     textosDirectos = b.textos();
     valoresDirectos = memoria;
@@ -228,49 +214,19 @@ void BM_PantallaDirecta(benchmark::State& state) {
 
 // Each way runs five times; the ratio compares the fastest run of each, in processor time, so
 // that other work on the machine weighs on neither.
-BENCHMARK(BM_PantallaPorNombre)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_PantallaDirecta)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.error_occurred) failed = true;
-            if (r.run_type != Run::RT_Iteration) continue;
-            const std::string name = r.run_name.function_name;
-            const double t = r.GetAdjustedCPUTime();
-            if (!times.count(name) || t < times[name]) times[name] = t;
-        }
-    }
-    std::map<std::string, double> times;
-    bool failed = false;
-};
+BENCHMARK(BM_PantallaPorNombre)->Apply(qm::bench::repeated)->Repetitions(5);
+BENCHMARK(BM_PantallaDirecta)->Apply(qm::bench::repeated)->Repetitions(5);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    Bench& b = bench();
-    bool failed = reporter.failed || b.failed;
-    if (!failed && (textosPorNombre != textosDirectos || valoresPorNombre != valoresDirectos)) {
-        std::fprintf(stderr, "the two ways left different texts or values\n");
-        failed = true;
-    }
-    auto porNombre = reporter.times.find("BM_PantallaPorNombre");
-    auto directa = reporter.times.find("BM_PantallaDirecta");
-    if (porNombre != reporter.times.end() && directa != reporter.times.end() && directa->second > 0) {
-        double ratio = porNombre->second / directa->second;
-        bool within = ratio <= kTargetRatio;
-        std::printf(
-            "booMEM_PAN + booPAN_MEM of a 40-field screen / direct texts and conversions: %.2fx "
-            "(target: within %.0fx) %s\n",
-            ratio, kTargetRatio, within ? "ok" : "OVER TARGET");
-    }
-    if (failed) std::fprintf(stderr, "FAILED: %s\n", b.why.empty() ? "a box appeared or a call failed" : b.why.c_str());
-    b.form->Unload();
-    benchmark::Shutdown();
-    return failed ? 1 : 0;
+    return qm::bench::run(argc, argv, [](qm::bench::Reporter& r) {
+        Bench& b = bench();
+        if (!qm::bench::failed() && r.seconds("BM_PantallaPorNombre") && r.seconds("BM_PantallaDirecta"))
+            qm::bench::expect(textosPorNombre == textosDirectos && valoresPorNombre == valoresDirectos,
+                              "the two ways left different texts or values");
+        r.ratio("booMEM_PAN + booPAN_MEM of a 40-field screen / direct texts and conversions", "BM_PantallaPorNombre",
+                "BM_PantallaDirecta", qm::bench::Target{kTargetRatio});
+        b.form->Unload();
+    });
 }
