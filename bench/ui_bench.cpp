@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "platform/automation/convert.h"
 #include "platform/platform.h"
 #include "platform/ui/controls.h"
@@ -25,16 +26,12 @@ constexpr int kProperties = 1000000;
 constexpr double kTargetRatio = 20.0;
 
 struct Bench {
-    std::shared_ptr<ui::ScriptedDesktop> desk = std::make_shared<ui::ScriptedDesktop>();
-    qm::ForwardingPlatform platform{qm::platform()};
-    qm::PlatformInstallation installed{platform};
+    qm::bench::Guard guard;
     std::shared_ptr<ui::Form> form;
     std::shared_ptr<ui::TextBox> txt;
     Text texts[16], tags[16];
-    bool failed = false;
 
     Bench() {
-        platform.setDesktop(desk);
         ui::FormDecl d(L"F_BANCO");
         d.add(ui::ControlType::Label, L"lbl").text(L"Nombre");
         d.add(ui::ControlType::TextBox, L"txtNombre").place(120, 90, 2000, 285);
@@ -68,15 +65,8 @@ int64_t expectedSum() {
 }
 
 void finish(benchmark::State& state, int64_t sum) {
-    Bench& b = bench();
-    if (sum != expectedSum()) {
-        b.failed = true;
-        state.SkipWithError("the properties read back are not those set");
-    }
-    if (!b.desk->boxes().empty()) {
-        b.failed = true;
-        state.SkipWithError("a message box appeared");
-    }
+    qm::bench::expect(sum == expectedSum(), "the properties read back are not those set");
+    qm::bench::check(state);
 }
 
 void BM_PropertiesByName(benchmark::State& state) {
@@ -106,8 +96,8 @@ void BM_PropertiesByName(benchmark::State& state) {
                 }
             }
         } catch (const qm::AutomationError& e) {
-            b.failed = true;
-            state.SkipWithError(e.what());
+            qm::bench::fail(std::string("a call failed: ") + e.what());
+            qm::bench::check(state);
             return;
         }
         finish(state, sum);
@@ -144,8 +134,8 @@ void BM_PropertiesDirect(benchmark::State& state) {
                 }
             }
         } catch (const qm::AutomationError& e) {
-            b.failed = true;
-            state.SkipWithError(e.what());
+            qm::bench::fail(std::string("a call failed: ") + e.what());
+            qm::bench::check(state);
             return;
         }
         finish(state, sum);
@@ -154,41 +144,15 @@ void BM_PropertiesDirect(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kProperties);
 }
 
-BENCHMARK(BM_PropertiesByName)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PropertiesDirect)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// Prints as the console does and keeps each benchmark's time for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.error_occurred) failed = true;
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        }
-    }
-    std::map<std::string, double> times;
-    bool failed = false;
-};
+BENCHMARK(BM_PropertiesByName)->Apply(qm::bench::repeated)->Repetitions(5);
+BENCHMARK(BM_PropertiesDirect)->Apply(qm::bench::repeated)->Repetitions(5);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    bool failed = reporter.failed || bench().failed;
-    auto byName = reporter.times.find("BM_PropertiesByName/iterations:5");
-    auto direct = reporter.times.find("BM_PropertiesDirect/iterations:5");
-    if (byName != reporter.times.end() && direct != reporter.times.end() && direct->second > 0) {
-        double ratio = byName->second / direct->second;
-        bool within = ratio <= kTargetRatio;
-        std::printf("control properties by member name / direct C++ calls: %.2fx (target: within %.0fx) %s\n", ratio,
-                    kTargetRatio, within ? "ok" : "OVER TARGET");
-        failed = failed || !within;
-    }
-    if (failed) std::fprintf(stderr, "FAILED: a box appeared, a call failed or the target was missed\n");
-    bench().form->Unload();
-    benchmark::Shutdown();
-    return failed ? 1 : 0;
+    return qm::bench::run(argc, argv, [](qm::bench::Reporter& r) {
+        r.ratio("control properties by member name / direct C++ calls", "BM_PropertiesByName", "BM_PropertiesDirect",
+                qm::bench::Target{kTargetRatio, true});
+        bench().form->Unload();
+    });
 }
