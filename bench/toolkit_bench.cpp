@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "platform/automation/convert.h"
 #include "platform/automation/registry.h"
 #include "platform/platform.h"
@@ -38,25 +39,10 @@ using qm::TextView;
 using qm::Variant;
 constexpr int kCasos = 100000;
 
-class ContarCajas : public qm::ui::DesktopService {
-public:
-    int messageBox(const qm::ui::MessageBox& b) override {
-        ++cajas;
-        return b.defaultResult();
-    }
-    int cajas = 0;
-};
-
-std::shared_ptr<ContarCajas> cajas() {
-    // Installed for the whole run, and never taken down: the process ends with it.
-    static auto c = [] {
-        auto s = std::make_shared<ContarCajas>();
-        auto* p = new qm::ForwardingPlatform(qm::platform());
-        p->setDesktop(s);
-        qm::installPlatform(p);
-        return s;
-    }();
-    return c;
+// Installed for the whole run: any box fails it.
+qm::bench::Guard& guardia() {
+    static qm::bench::Guard g;
+    return g;
 }
 
 struct Azar {
@@ -226,10 +212,11 @@ int esperadosBanco() {
     return n;
 }
 
-// Fails the benchmark when a box appeared or the count of valid ones is not the plain loop's.
-void comprobar(benchmark::State& state, int validos, int esperados, int cajasAntes, std::size_t casos) {
-    if (cajas()->cajas != cajasAntes) state.SkipWithError("a message box appeared");
-    if (validos != esperados) state.SkipWithError("the count of valid ones differs from the plain loop's");
+// Fails the benchmark when the run failed (a box appeared, a call failed) or the count of valid
+// ones is not the plain loop's.
+void comprobar(benchmark::State& state, int validos, int esperados, std::size_t casos) {
+    qm::bench::expect(validos == esperados, "the count of valid ones differs from the plain loop's");
+    qm::bench::check(state);
     state.counters["validos"] = validos;
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(casos));
 }
@@ -238,7 +225,6 @@ void comprobar(benchmark::State& state, int validos, int esperados, int cajasAnt
 
 void BM_ValNIF_PorNombre(benchmark::State& state) {
     const auto& datos = identificadores();
-    const int antes = cajas()->cajas;
     int validos = 0;
     try {
         qm::ObjectRef v = qm::CreateObject(L"QM47_Toolkit.clsValNIF");
@@ -249,13 +235,12 @@ void BM_ValNIF_PorNombre(benchmark::State& state) {
                 validos += qm::getProperty(v, L"booVal_Correcto") == Variant(true);
             }
         }
-    } catch (const qm::AutomationError&) { state.SkipWithError("a call by name failed"); }
-    comprobar(state, validos, esperadosNif(), antes, datos.size());
+    } catch (const qm::AutomationError& e) { qm::bench::fail(std::string("a call by name failed: ") + e.what()); }
+    comprobar(state, validos, esperadosNif(), datos.size());
 }
 
 void BM_ValNIF_Directo(benchmark::State& state) {
     const auto& datos = identificadores();
-    const int antes = cajas()->cajas;
     qm::toolkit::clsValNIF v;
     int validos = 0;
     for (auto _ : state) {
@@ -265,24 +250,22 @@ void BM_ValNIF_Directo(benchmark::State& state) {
             validos += v.booVal_Correcto();
         }
     }
-    comprobar(state, validos, esperadosNif(), antes, datos.size());
+    comprobar(state, validos, esperadosNif(), datos.size());
 }
 
 void BM_ValNIF_BuclePlano(benchmark::State& state) {
     const auto& datos = identificadores();
-    const int antes = cajas()->cajas;
     int validos = 0;
     for (auto _ : state) {
         validos = 0;
         for (const Text& t : datos) validos += nifValido(t);
         benchmark::DoNotOptimize(validos);
     }
-    comprobar(state, validos, esperadosNif(), antes, datos.size());
+    comprobar(state, validos, esperadosNif(), datos.size());
 }
 
 void BM_ValBanco_PorNombre(benchmark::State& state) {
     const auto& datos = cuentas();
-    const int antes = cajas()->cajas;
     int validos = 0;
     try {
         qm::ObjectRef b = qm::CreateObject(L"QM47_Toolkit.clsValBanco");
@@ -296,13 +279,12 @@ void BM_ValBanco_PorNombre(benchmark::State& state) {
                 validos += qm::callMethod(b, L"booValidar") == Variant(true);
             }
         }
-    } catch (const qm::AutomationError&) { state.SkipWithError("a call by name failed"); }
-    comprobar(state, validos, esperadosBanco(), antes, datos.size());
+    } catch (const qm::AutomationError& e) { qm::bench::fail(std::string("a call by name failed: ") + e.what()); }
+    comprobar(state, validos, esperadosBanco(), datos.size());
 }
 
 void BM_ValBanco_Directo(benchmark::State& state) {
     const auto& datos = cuentas();
-    const int antes = cajas()->cajas;
     qm::toolkit::clsValBanco b;
     int validos = 0;
     for (auto _ : state) {
@@ -315,19 +297,18 @@ void BM_ValBanco_Directo(benchmark::State& state) {
             validos += b.booValidar();
         }
     }
-    comprobar(state, validos, esperadosBanco(), antes, datos.size());
+    comprobar(state, validos, esperadosBanco(), datos.size());
 }
 
 void BM_ValBanco_BuclePlano(benchmark::State& state) {
     const auto& datos = cuentas();
-    const int antes = cajas()->cajas;
     int validos = 0;
     for (auto _ : state) {
         validos = 0;
         for (const Cuenta& c : datos) validos += cuentaValida(c);
         benchmark::DoNotOptimize(validos);
     }
-    comprobar(state, validos, esperadosBanco(), antes, datos.size());
+    comprobar(state, validos, esperadosBanco(), datos.size());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -422,7 +403,6 @@ Text leerIniPlano(const std::string& ruta, const std::string& seccion, const std
 template <class Leer>
 void leerClaves(benchmark::State& state, Leer leer) {
     const FicheroIni& f = ficheroIni();
-    const int antes = cajas()->cajas;
     std::size_t i = 0, errores = 0;
     for (auto _ : state) {
         Text v = leer(f, i);
@@ -430,8 +410,8 @@ void leerClaves(benchmark::State& state, Leer leer) {
         benchmark::DoNotOptimize(v);
         i = (i + 1) % f.claves.size();
     }
-    if (errores) state.SkipWithError("a value read differs from the one written");
-    if (cajas()->cajas != antes) state.SkipWithError("a message box appeared");
+    qm::bench::expect(errores == 0, "a value read differs from the one written");
+    qm::bench::check(state);
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -443,7 +423,10 @@ void BM_INI_PorNombre(benchmark::State& state) {
                                   {Variant(f.ruta), Variant(f.secciones[i]), Variant(f.claves[i]), Variant(L"")})
                 .text();
         });
-    } catch (const qm::AutomationError&) { state.SkipWithError("a call by name failed"); }
+    } catch (const qm::AutomationError& e) {
+        qm::bench::fail(std::string("a call by name failed: ") + e.what());
+        qm::bench::check(state);
+    }
 }
 
 void BM_INI_Directo(benchmark::State& state) {
@@ -466,51 +449,31 @@ void BM_INI_BuclePlano(benchmark::State& state) {
     leerClaves(state, [&](const FicheroIni&, std::size_t i) { return leerIniPlano(ruta, secciones[i], claves[i]); });
 }
 
-BENCHMARK(BM_ValNIF_PorNombre)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ValNIF_Directo)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ValNIF_BuclePlano)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ValBanco_PorNombre)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ValBanco_Directo)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ValBanco_BuclePlano)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_INI_PorNombre)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_INI_Directo)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_INI_BuclePlano)->Unit(benchmark::kMicrosecond);
-
-// Keeps each run's time per iteration, and whether any run failed.
-class Registro : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred)
-                fallo = true;
-            else if (r.run_type == Run::RT_Iteration)
-                tiempos[r.benchmark_name()] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> tiempos;
-    bool fallo = false;
-};
+// Each runs three times, as many iterations as the library needs; the fastest counts.
+BENCHMARK(BM_ValNIF_PorNombre)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_ValNIF_Directo)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_ValNIF_BuclePlano)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_ValBanco_PorNombre)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_ValBanco_Directo)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_ValBanco_BuclePlano)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_INI_PorNombre)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_INI_Directo)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_INI_BuclePlano)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    cajas();
+    guardia();
     BorrarFicheroIni borrar;
     std::printf("valid: %d of %zu identifiers, %d of %zu accounts\n", esperadosNif(), identificadores().size(),
                 esperadosBanco(), cuentas().size());
-    Registro r;
-    benchmark::RunSpecifiedBenchmarks(&r);
-    for (const char* v : {"ValNIF", "ValBanco", "INI"}) {
-        const std::string base = std::string("BM_") + v + "_BuclePlano";
-        if (!r.tiempos.count(base)) continue;
-        for (const char* forma : {"_PorNombre", "_Directo"}) {
-            const std::string n = std::string("BM_") + v + forma;
-            if (r.tiempos.count(n))
-                std::printf("ratio %s / plain loop: %.2f\n", n.c_str(), r.tiempos[n] / r.tiempos[base]);
-        }
-    }
-    if (r.fallo) std::fprintf(stderr, "FAILED: a benchmark reported an error\n");
-    return r.fallo ? 1 : 0;
+    return qm::bench::run(argc, argv, [](qm::bench::Reporter& r) {
+        const std::pair<const char*, const char*> pares[] = {{"ValNIF", "clsValNIF, 100,000 identifiers"},
+                                                             {"ValBanco", "clsValBanco, 100,000 accounts"},
+                                                             {"INI", "INI_strLeerString, one key of 1,000"}};
+        for (const auto& [v, que] : pares)
+            for (const auto& [forma, como] : {std::pair{"_PorNombre", "by member name"}, {"_Directo", "typed calls"}})
+                r.ratio(std::string(que) + ", " + como + " / plain loop", std::string("BM_") + v + forma,
+                        std::string("BM_") + v + "_BuclePlano");
+    });
 }
