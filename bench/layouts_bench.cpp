@@ -1,11 +1,13 @@
 // Generating 100,000 records of a 300-character, 40-field layout with strMAC_FTO and taking
 // them apart again with booFTO_MAC, against plain loops that format the same values into the
-// same record and slice it into a vector of texts.
+// same record and slice it into a vector of texts. Prints the ratio of the two; a box, a record
+// of another length or a plain record unlike the project's fails the run.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "layouts/procesador_ficheros.h"
 #include "platform/platform.h"
 #include "platform/system/files.h"
@@ -45,12 +47,9 @@ struct Entorno {
     qm::layouts::clsProcesadorFicheros p;
     std::vector<Campo> campos = disenoCampos();
     qm::CollectionRef mac = qm::Collection::create();
-    std::shared_ptr<qm::ui::ScriptedDesktop> cajas = std::make_shared<qm::ui::ScriptedDesktop>();
-    qm::ForwardingPlatform plataforma{qm::platform()};
-    qm::PlatformInstallation instalada{plataforma};
+    qm::bench::Guard guardia;
 
     Entorno() {
-        plataforma.setDesktop(cajas);
         std::vector<Text> lineas;
         for (std::size_t i = 0; i < campos.size(); ++i) {
             Text contador = i == 0 ? L"-" : std::to_wstring(i);
@@ -60,7 +59,8 @@ struct Entorno {
         }
         const Text fichero = qm::sys::joinPath(qm::sys::tempDirectory(), L"qm47_bench_layouts.txt");
         qm::sys::writeTextFile(fichero, lineas);
-        if (!p.booFormatos_Cargar(fichero) || p.formato(L"BEN")->lnglongitud() != 300) std::abort();
+        qm::bench::expect(p.booFormatos_Cargar(fichero) && p.formato(L"BEN")->lnglongitud() == 300,
+                          "the layout did not load as written");
     }
 };
 
@@ -71,6 +71,7 @@ Entorno& entorno() {
 
 void BM_Procesador_MAC_FTO_y_FTO_MAC(benchmark::State& state) {
     Entorno& e = entorno();
+    if (!qm::bench::check(state)) return;
     auto datos = qm::Collection::create();
     for (auto _ : state) {
         std::size_t total = 0;
@@ -80,23 +81,27 @@ void BM_Procesador_MAC_FTO_y_FTO_MAC(benchmark::State& state) {
             e.p.booFTO_MAC(registro, datos, formato);
             total += registro.size() + static_cast<std::size_t>(datos->Count());
         }
-        if (total != static_cast<std::size_t>(kRegistros) * 339) std::abort();
+        qm::bench::expect(total == static_cast<std::size_t>(kRegistros) * 339,
+                          "the records generated or taken apart have other sizes");
         benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations() * kRegistros);
-    if (!e.cajas->boxes().empty()) state.SkipWithError("a record showed a message box");
+    qm::bench::check(state);
 }
 
 // The two halves apart, to see where the time goes.
 void BM_Procesador_MAC_FTO(benchmark::State& state) {
     Entorno& e = entorno();
+    if (!qm::bench::check(state)) return;
     for (auto _ : state)
         for (int i = 0; i < kRegistros; ++i) benchmark::DoNotOptimize(e.p.strMAC_FTO(L"BEN", e.mac));
     state.SetItemsProcessed(state.iterations() * kRegistros);
+    qm::bench::check(state);
 }
 
 void BM_Procesador_FTO_MAC(benchmark::State& state) {
     Entorno& e = entorno();
+    if (!qm::bench::check(state)) return;
     const Text registro = e.p.strMAC_FTO(L"BEN", e.mac);
     auto datos = qm::Collection::create();
     for (auto _ : state) {
@@ -106,6 +111,7 @@ void BM_Procesador_FTO_MAC(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(state.iterations() * kRegistros);
+    qm::bench::check(state);
 }
 
 // The same formatting written plainly: pad texts, zero-fill digits after the sign, place the
@@ -198,6 +204,7 @@ void plano(const Plano& c, Text& out) {
 
 void BM_Bucles_Planos(benchmark::State& state) {
     Entorno& e = entorno();
+    if (!qm::bench::check(state)) return;
     const std::vector<Plano> campos = planos(e.campos);
     std::vector<Text> trozos;
     Text ultimo;
@@ -216,18 +223,25 @@ void BM_Bucles_Planos(benchmark::State& state) {
             total += registro.size() + trozos.size();
             if (i == 0) ultimo = registro;
         }
-        if (total != static_cast<std::size_t>(kRegistros) * 340) std::abort();
+        qm::bench::expect(total == static_cast<std::size_t>(kRegistros) * 340,
+                          "the plain records or their slices have other sizes");
         benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations() * kRegistros);
-    if (ultimo != e.p.strMAC_FTO(L"BEN", e.mac)) state.SkipWithError("the plain loops build another record");
+    qm::bench::expect(ultimo == e.p.strMAC_FTO(L"BEN", e.mac), "the plain loops build another record");
+    qm::bench::check(state);
 }
 
-BENCHMARK(BM_Procesador_MAC_FTO_y_FTO_MAC)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Bucles_Planos)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Procesador_MAC_FTO)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Procesador_FTO_MAC)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Procesador_MAC_FTO_y_FTO_MAC)->Apply(qm::bench::repeated);
+BENCHMARK(BM_Bucles_Planos)->Apply(qm::bench::repeated);
+BENCHMARK(BM_Procesador_MAC_FTO)->Apply(qm::bench::repeated);
+BENCHMARK(BM_Procesador_FTO_MAC)->Apply(qm::bench::repeated);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return qm::bench::run(argc, argv, [](qm::bench::Reporter& r) {
+        r.ratio("strMAC_FTO + booFTO_MAC of 100,000 records / plain loops", "BM_Procesador_MAC_FTO_y_FTO_MAC",
+                "BM_Bucles_Planos");
+    });
+}
