@@ -1,15 +1,15 @@
 // Verifying 100,000 records of a 300-character, 40-field layout with booFTO_Validar, against a
 // plain loop doing the same slices and character tests, in one run. One record in a hundred has a
 // fault; both sides must report the same entries. Prints the ratio of the two (target: within 5x)
-// and fails when a box appears or a call answers otherwise than expected.
+// and fails when a box appears, a call answers otherwise than expected or the two find different
+// faults.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "layouts/procesador_ficheros.h"
 #include "platform/platform.h"
 #include "platform/system/files.h"
@@ -22,12 +22,6 @@ using qm::TextView;
 constexpr int kRegistros = 100000;
 constexpr int kDistintos = 1000;  // records verified in turn
 constexpr int kCadaFallo = 100;   // one record in a hundred has a fault
-bool gFallo = false;
-
-[[noreturn]] void abortar(const char* que) {
-    std::fprintf(stderr, "layouts_verificar_bench: %s\n", que);
-    std::exit(1);
-}
 
 struct Campo {
     const wchar_t* tipo;
@@ -128,14 +122,15 @@ void planoVerificar(const std::vector<Plano>& campos, TextView r, std::vector<Te
 
 struct Entorno {
     qm::layouts::clsProcesadorFicheros p;
-    std::shared_ptr<qm::ui::ScriptedDesktop> cajas = std::make_shared<qm::ui::ScriptedDesktop>();
-    qm::ForwardingPlatform plataforma{qm::platform()};
-    qm::PlatformInstallation instalada{plataforma};
+    qm::bench::Guard guardia;
     std::vector<Text> registros;
     std::vector<Plano> planos;
+    // What each way found in its last run: the records refused and the entries reported.
+    struct Hallado {
+        int falsos = -1, entradas = -1;
+    } proyecto, plano;
 
     Entorno() {
-        plataforma.setDesktop(cajas);
         const std::vector<Campo> campos = disenoCampos();
         std::vector<Text> lineas;
         for (std::size_t i = 0; i < campos.size(); ++i) {
@@ -145,16 +140,18 @@ struct Entorno {
         }
         const Text fichero = qm::sys::joinPath(qm::sys::tempDirectory(), L"qm47_bench_verificar.txt");
         qm::sys::writeTextFile(fichero, lineas);
-        if (!p.booFormatos_Cargar(fichero)) abortar("the layout did not load");
+        if (!qm::bench::expect(p.booFormatos_Cargar(fichero), "the layout did not load")) return;
         const qm::layouts::ClsFormato* f = p.formato(L"BEN");
-        if (f->lnglongitud() != 300 || f->colCamposFormato().Count() != 40) abortar("the layout is not 300 x 40");
+        if (!qm::bench::expect(f && f->lnglongitud() == 300 && f->colCamposFormato().Count() == 40,
+                               "the layout is not 300 x 40"))
+            return;
 
         for (int i = 0; i < kDistintos; ++i) {
             auto mac = qm::Collection::create();
             for (std::size_t k = 1; k < campos.size(); ++k)
                 mac->add(qm::Variant(valor(campos[k].tipo, k, i)), L"K_" + std::to_wstring(k));
             Text r = p.strMAC_FTO(L"BEN", mac);
-            if (r.size() != 300) abortar("a record did not build");
+            if (!qm::bench::expect(r.size() == 300, "a record did not build")) return;
             // A fault in a numeric field: a letter in C2 (NUM, positions 14-19).
             if (i % kCadaFallo == kCadaFallo - 1) r[15] = L'x';
             registros.push_back(std::move(r));
@@ -174,20 +171,20 @@ struct Entorno {
                               static_cast<std::size_t>(c.intLongCampo()), t->prefijo, t->sufijo, c.strNombreCampo(),
                               c.booObligatorio()});
         }
-        if (!cajas->boxes().empty()) abortar("a box appeared while setting up");
     }
 };
 
-void BM_Verificar_FTO_Validar_frente_a_bucle_plano(benchmark::State& state) {
+Entorno& entorno() {
     static Entorno e;
+    return e;
+}
+
+void BM_FTO_Validar(benchmark::State& state) {
+    Entorno& e = entorno();
+    if (!qm::bench::check(state)) return;
     auto errores = qm::Collection::create();
-    std::vector<Text> planoErrores;
-    std::vector<double> ratios;
-    double proyectoMs = 0, planoMs = 0;
     for (auto _ : state) {
-        using Reloj = std::chrono::steady_clock;
         int falsos = 0, entradas = 0;
-        const auto t0 = Reloj::now();
         for (int i = 0; i < kRegistros; ++i) {
             if (!e.p.booFTO_Validar(e.registros[static_cast<std::size_t>(i % kDistintos)], errores)) ++falsos;
             if (!errores->empty()) {
@@ -195,7 +192,19 @@ void BM_Verificar_FTO_Validar_frente_a_bucle_plano(benchmark::State& state) {
                 errores->clear();
             }
         }
-        const auto t1 = Reloj::now();
+        e.proyecto = {falsos, entradas};
+    }
+    qm::bench::expect(e.proyecto.falsos == kRegistros / kCadaFallo,
+                      "booFTO_Validar refused " + std::to_string(e.proyecto.falsos) + " records, not " +
+                          std::to_string(kRegistros / kCadaFallo));
+    qm::bench::check(state);
+}
+
+void BM_BuclePlano(benchmark::State& state) {
+    Entorno& e = entorno();
+    if (!qm::bench::check(state)) return;
+    std::vector<Text> planoErrores;
+    for (auto _ : state) {
         int planoFalsos = 0, planoEntradas = 0;
         for (int i = 0; i < kRegistros; ++i) {
             planoVerificar(e.planos, e.registros[static_cast<std::size_t>(i % kDistintos)], planoErrores);
@@ -205,42 +214,23 @@ void BM_Verificar_FTO_Validar_frente_a_bucle_plano(benchmark::State& state) {
                 planoErrores.clear();
             }
         }
-        const auto t2 = Reloj::now();
-        if (falsos != kRegistros / kCadaFallo || planoFalsos != falsos || planoEntradas != entradas) {
-            state.SkipWithError("the verification and the plain loop found different faults");
-            gFallo = true;
-            return;
-        }
-        const double a = std::chrono::duration<double, std::milli>(t1 - t0).count();
-        const double b = std::chrono::duration<double, std::milli>(t2 - t1).count();
-        proyectoMs += a;
-        planoMs += b;
-        ratios.push_back(a / b);
+        e.plano = {planoFalsos, planoEntradas};
     }
-    if (!e.cajas->boxes().empty()) {
-        state.SkipWithError("a box appeared during the loop");
-        gFallo = true;
-        return;
-    }
-    std::sort(ratios.begin(), ratios.end());
-    const double minimo = ratios.front(), mediana = ratios[ratios.size() / 2];
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["booFTO_Validar_ms"] = proyectoMs / n;
-    state.counters["plano_ms"] = planoMs / n;
-    state.counters["ratio_min"] = minimo;
-    state.counters["ratio_mediana"] = mediana;
-    std::printf("booFTO_Validar / plain loop over %d records: %.2fx min, %.2fx median (target within 5x)%s\n",
-                kRegistros, minimo, mediana, mediana <= 5.0 ? "" : "  ** OVER TARGET **");
+    qm::bench::check(state);
 }
 
-BENCHMARK(BM_Verificar_FTO_Validar_frente_a_bucle_plano)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_FTO_Validar)->Apply(qm::bench::repeated)->Repetitions(7);
+BENCHMARK(BM_BuclePlano)->Apply(qm::bench::repeated)->Repetitions(7);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return gFallo ? 1 : 0;
+    return qm::bench::run(argc, argv, [](qm::bench::Reporter& r) {
+        const Entorno& e = entorno();
+        if (r.seconds("BM_FTO_Validar") && r.seconds("BM_BuclePlano"))
+            qm::bench::expect(e.proyecto.falsos == e.plano.falsos && e.proyecto.entradas == e.plano.entradas,
+                              "the verification and the plain loop found different faults");
+        r.ratio("booFTO_Validar / plain loop over " + std::to_string(kRegistros) + " records", "BM_FTO_Validar",
+                "BM_BuclePlano", qm::bench::Target{5.0});
+    });
 }
