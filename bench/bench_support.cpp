@@ -153,8 +153,8 @@ int run(int argc, char** argv, const std::function<void(Reporter&)>& after) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     Reporter reporter(bindingTargets, coloured ? Reporter::OO_Color : Reporter::OO_None);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (after) attempt([&] { after(reporter); });
+    // With nothing selected there is nothing to compare, and no fixture to set up for it.
+    if (benchmark::RunSpecifiedBenchmarks(&reporter) > 0 && after) attempt([&] { after(reporter); });
     std::fflush(stdout);
     int code = 0;
     if (failed()) {

@@ -109,7 +109,8 @@ private:
 };
 
 // Runs the benchmarks the command line selects (it may add --binding_targets to the library's own
-// flags) through a Reporter, then `after` with it (ratios, comparisons of what each way left),
+// flags) through a Reporter, then, when any ran, `after` with it (ratios, comparisons of what each
+// way left),
 // and answers the process's exit code: 0 only when nothing failed, no box appeared and no binding
 // target was missed. An exception leaving `after` fails the run.
 int run(int argc, char** argv, const std::function<void(Reporter&)>& after = {});
