@@ -1,5 +1,7 @@
 #include "common/collection.h"
 
+#include <bit>
+
 #include "platform/automation/convert.h"
 
 namespace qm {
@@ -12,112 +14,321 @@ void Collection::describe(Members<Collection>& m) {
 }
 
 namespace {
+
 bool given(const Variant& v) { return !v.isEmpty() && !v.isMissing(); }
+
+// The hash of a key with its top bit set, so that 0 marks an item without a key.
+constexpr std::size_t kKeyed = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
+std::size_t keyHash(TextView key) noexcept { return NoCaseHash{}(key) | kKeyed; }
+
+// An open-addressed table for n keys: a power of two, at most half full.
+std::size_t tableSizeFor(std::size_t n) {
+    std::size_t size = 8;
+    while (size < (n + 1) * 2) size *= 2;
+    return size;
+}
+
+// Room for one more element, growing geometrically (reserve(size + 1) would not).
+template <class V>
+void roomForOne(V& v) {
+    if (v.size() == v.capacity()) v.reserve(v.empty() ? 4 : v.size() * 2);
+}
+
 }  // namespace
 
-std::size_t Collection::findSlot(TextView key, std::size_t hash) const noexcept {
-    if (table_.empty()) return npos;
+// ---------------------------------------------------------------------------------------------
+// KeyTable.
+
+std::shared_ptr<const KeyTable> KeyTable::make(std::vector<Text> names) {
+    auto t = std::make_shared<KeyTable>();
+    t->hashes_.reserve(names.size());
+    t->table_.assign(tableSizeFor(names.size()), 0);
+    std::size_t mask = t->table_.size() - 1;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::size_t h = keyHash(names[i]);
+        std::size_t at = h & mask;
+        for (; t->table_[at] != 0; at = (at + 1) & mask) {
+            std::size_t other = t->table_[at] - 1;
+            if (t->hashes_[other] == h && equalsNoCase(names[other], names[i])) raise(err::DuplicateKey);
+        }
+        t->table_[at] = static_cast<uint32_t>(i + 1);
+        t->hashes_.push_back(h);
+    }
+    t->names_ = std::move(names);
+    return t;
+}
+
+std::size_t KeyTable::find(TextView key, std::size_t hash) const noexcept {
     std::size_t mask = table_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         uint32_t v = table_[i];
         if (v == 0) return npos;
-        const Slot& s = slots_[v - 1];
-        if (s.hash == hash && equalsNoCase(s.key, key)) return v - 1;
+        if (hashes_[v - 1] == hash && equalsNoCase(names_[v - 1], key)) return v - 1;
     }
 }
 
-void Collection::indexSlot(std::size_t slot) {
-    if ((keyed_ + 1) * 2 > table_.size()) {
-        std::size_t size = table_.empty() ? 8 : table_.size() * 2;
-        table_.assign(size, 0);
-        keyed_ = 0;
-        for (std::size_t i = head_; i < slots_.size(); ++i)
-            if (slots_[i].hasKey && i != slot) indexSlot(i);
-    }
-    std::size_t mask = table_.size() - 1;
-    std::size_t i = slots_[slot].hash & mask;
-    while (table_[i] != 0) i = (i + 1) & mask;
-    table_[i] = static_cast<uint32_t>(slot + 1);
-    ++keyed_;
+std::optional<std::size_t> KeyTable::indexOf(TextView name) const noexcept {
+    std::size_t i = find(name, keyHash(name));
+    if (i == npos) return std::nullopt;
+    return i;
 }
 
-void Collection::unindexSlot(std::size_t slot) {
-    std::size_t mask = table_.size() - 1;
-    std::size_t i = slots_[slot].hash & mask;
-    while (table_[i] != slot + 1) i = (i + 1) & mask;
-    // Backward-shift deletion keeps every probe chain unbroken without tombstones.
-    std::size_t j = i;
-    while (true) {
-        j = (j + 1) & mask;
-        if (table_[j] == 0) break;
-        std::size_t home = slots_[table_[j] - 1].hash & mask;
-        bool movable = (j > i) ? (home <= i || home > j) : (home <= i && home > j);
-        if (movable) {
-            table_[i] = table_[j];
-            i = j;
+// ---------------------------------------------------------------------------------------------
+// What only some collections need: keys of their own and the map of free slots.
+
+struct Collection::Extra {
+    // One per slot once any item has a key of its own (hash 0: no key).
+    std::vector<Key> keys;
+    // Keyed slots (+1; 0 is free), open-addressed with linear probing. Each key keeps its hash,
+    // so growing the table never hashes a key again.
+    std::vector<uint32_t> table;
+    std::size_t keyed = 0;
+    // A bit per slot, set while it holds an item; empty while no slot past head_ is free.
+    std::vector<uint64_t> live;
+    // Fenwick tree over the set bits of each word of `live` (1-based; tree[0] unused).
+    std::vector<uint32_t> tree;
+
+    bool holes() const noexcept { return !live.empty(); }
+    bool isLive(std::size_t slot) const noexcept { return (live[slot >> 6] >> (slot & 63)) & 1; }
+
+    void treeAdd(std::size_t word, int32_t delta) noexcept {
+        for (std::size_t i = word + 1; i < tree.size(); i += i & (~i + 1))
+            tree[i] = static_cast<uint32_t>(static_cast<int64_t>(tree[i]) + delta);
+    }
+    // Live slots in the words before `words`.
+    std::size_t prefix(std::size_t words) const noexcept {
+        std::size_t s = 0;
+        for (std::size_t i = words; i > 0; i -= i & (~i + 1)) s += tree[i];
+        return s;
+    }
+    // A word more at the end of the bitmap, with its node of the tree.
+    void addWord() {
+        std::size_t j = live.size() + 1;  // the new node, 1-based
+        uint32_t covered = static_cast<uint32_t>(prefix(j - 1) - prefix(j - (j & (~j + 1))));
+        live.push_back(0);
+        try {
+            tree.push_back(covered);
+        } catch (...) {
+            live.pop_back();
+            throw;
         }
     }
-    table_[i] = 0;
-    --keyed_;
+    void build(std::size_t from, std::size_t size) {
+        live.assign((size + 63) / 64, 0);
+        for (std::size_t s = from; s < size; ++s) live[s >> 6] |= uint64_t{1} << (s & 63);
+        tree.assign(live.size() + 1, 0);
+        for (std::size_t i = 1; i < tree.size(); ++i) {
+            tree[i] += static_cast<uint32_t>(std::popcount(live[i - 1]));
+            std::size_t parent = i + (i & (~i + 1));
+            if (parent < tree.size()) tree[parent] += tree[i];
+        }
+    }
+    // The slot of the rank-th live item (1-based).
+    std::size_t select(std::size_t rank) const noexcept {
+        std::size_t pos = 0, n = tree.size() - 1;
+        for (std::size_t step = std::bit_floor(n); step > 0; step >>= 1) {
+            if (pos + step <= n && tree[pos + step] < rank) {
+                pos += step;
+                rank -= tree[pos];
+            }
+        }
+        uint64_t w = live[pos];
+        for (std::size_t k = 1; k < rank; ++k) w &= w - 1;  // drops the lower set bits
+        return pos * 64 + static_cast<std::size_t>(std::countr_zero(w));
+    }
+};
+
+Collection::Extra& Collection::extra() {
+    if (!extra_) extra_ = std::make_unique<Extra>();
+    return *extra_;
 }
 
-void Collection::shiftTable(std::size_t from, int delta) {
-    // Entries hold slot + 1; the hashes, and so the places in the table, do not change.
-    for (uint32_t& v : table_)
-        if (v != 0 && v - 1 >= from) v = static_cast<uint32_t>(static_cast<int64_t>(v) + delta);
+Collection::Collection() = default;
+
+Collection::Collection(KeyTableRef keys) : shared_(std::move(keys)) {
+    if (shared_) items_.reserve(static_cast<std::size_t>(shared_->size()));
 }
 
-void Collection::rebuildIndex() {
-    std::fill(table_.begin(), table_.end(), 0);
-    keyed_ = 0;
-    for (std::size_t i = head_; i < slots_.size(); ++i)
-        if (slots_[i].hasKey) indexSlot(i);
+Collection::~Collection() { releaseItems(); }
+
+void Collection::releaseItems() noexcept {
+    // Items are released in order. An item that is a collection nobody else holds gives its
+    // items to this loop (the rest of the current list waits on `pending`), so its destructor
+    // finds nothing left to release; the loop never goes deeper than one level.
+    struct Pending {
+        std::vector<Variant> items;
+        std::size_t next;
+    };
+    std::vector<Pending> pending;
+    std::vector<Variant> current;
+    current.swap(items_);
+    std::size_t next = 0;
+    for (;;) {
+        while (next < current.size()) {
+            Variant v = std::move(current[next++]);
+            auto* o = v.getIf<ObjectRef>();
+            if (!o || o->use_count() != 1) continue;
+            auto* nested = dynamic_cast<Collection*>(o->get());
+            if (!nested || nested->items_.empty()) continue;
+            try {
+                if (next < current.size()) pending.push_back(Pending{std::move(current), next});
+                std::vector<Variant> inner;
+                inner.swap(nested->items_);
+                current = std::move(inner);
+                next = 0;
+            } catch (...) {
+                // Out of memory: the nested collection releases its own items.
+            }
+        }
+        if (pending.empty()) break;
+        current = std::move(pending.back().items);
+        next = pending.back().next;
+        pending.pop_back();
+    }
+}
+
+std::size_t Collection::findSlot(TextView key, std::size_t hash) const noexcept {
+    if (shared_) {
+        std::size_t i = shared_->find(key, hash);
+        return i < items_.size() ? i : npos;
+    }
+    if (!extra_ || extra_->table.empty()) return npos;
+    const Extra& x = *extra_;
+    std::size_t mask = x.table.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        uint32_t v = x.table[i];
+        if (v == 0) return npos;
+        const Key& k = x.keys[v - 1];
+        if (k.hash == hash && equalsNoCase(k.text, key)) return v - 1;
+    }
+}
+
+namespace {
+
+void placeKey(std::vector<uint32_t>& table, std::size_t hash, std::size_t slot) noexcept {
+    std::size_t mask = table.size() - 1;
+    std::size_t i = hash & mask;
+    while (table[i] != 0) i = (i + 1) & mask;
+    table[i] = static_cast<uint32_t>(slot + 1);
+}
+
+// A key table holding every keyed slot of `keys`.
+std::vector<uint32_t> buildTable(const auto& keys, std::size_t keyed) {
+    std::vector<uint32_t> table(tableSizeFor(keyed), 0);
+    for (std::size_t s = 0; s < keys.size(); ++s)
+        if (keys[s].hash != 0) placeKey(table, keys[s].hash, s);
+    return table;
+}
+
+}  // namespace
+
+void Collection::ownKeys() {
+    if (!shared_) return;
+    Extra& x = extra();
+    std::vector<Key> keys;
+    keys.reserve(items_.capacity());
+    for (std::size_t s = 0; s < items_.size(); ++s) keys.push_back(Key{shared_->names_[s], shared_->hashes_[s]});
+    x.table = buildTable(keys, keys.size());
+    x.keyed = keys.size();
+    x.keys = std::move(keys);
+    shared_.reset();
+}
+
+std::size_t Collection::nextLive(std::size_t slot) const noexcept {
+    std::size_t size = items_.size();
+    if (slot >= size) return size;
+    if (!extra_ || !extra_->holes()) return slot;
+    const std::vector<uint64_t>& live = extra_->live;
+    std::size_t w = slot >> 6;
+    uint64_t bits = live[w] & (~uint64_t{0} << (slot & 63));
+    while (bits == 0) {
+        if (++w >= live.size()) return size;
+        bits = live[w];
+    }
+    return std::min(size, w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+}
+
+std::size_t Collection::slotAt(int32_t position) const {
+    if (position < 1 || position > Count()) raise(err::SubscriptOutOfRange);
+    if (!extra_ || !extra_->holes()) return head_ + static_cast<std::size_t>(position - 1);
+    return extra_->select(static_cast<std::size_t>(position));
 }
 
 std::size_t Collection::slotOf(const Variant& index) const {
     if (index.isText()) {
-        std::size_t slot = findSlot(index.text(), NoCaseHash{}(index.text()));
+        std::size_t slot = findSlot(index.text(), keyHash(index.text()));
         if (slot == npos) raise(err::InvalidCall);
         return slot;
     }
     if (index.isObject() || index.isNull() || index.isEmpty()) raise(err::TypeMismatch);
-    int32_t p = CLng(index);
-    if (p < 1 || p > Count()) raise(err::SubscriptOutOfRange);
-    return head_ + static_cast<std::size_t>(p - 1);
+    return slotAt(CLng(index));
 }
 
 void Collection::insertAt(int32_t pos, Variant item, const Text* key) {
     std::size_t hash = 0;
     if (key) {
-        hash = NoCaseHash{}(*key);
+        hash = keyHash(*key);
         if (findSlot(*key, hash) != npos) raise(err::DuplicateKey);
     }
-    if (slots_.size() >= UINT32_MAX - 1) raise(err::OutOfMemory);
-    std::size_t slot = head_ + static_cast<std::size_t>(pos);
-    Slot s{std::move(item), key ? *key : Text(), hash, key != nullptr};
-    if (slot == slots_.size()) {
-        slots_.push_back(std::move(s));
+    if (items_.size() >= UINT32_MAX - 1) raise(err::OutOfMemory);
+    ownKeys();
+    bool withKeys = key || (extra_ && !extra_->keys.empty());
+    Key k;
+    if (withKeys) {
+        Extra& x = extra();
+        if (x.keys.size() < items_.size()) x.keys.resize(items_.size());  // earlier items had none
         if (key) {
-            try {
-                indexSlot(slot);
-            } catch (...) {
-                slots_.pop_back();
-                throw;
-            }
-        }
-    } else {
-        slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(slot), std::move(s));
-        shiftTable(slot, 1);  // every later slot moved up by one
-        if (key) {
-            try {
-                indexSlot(slot);
-            } catch (...) {
-                slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(slot));
-                shiftTable(slot + 1, -1);
-                throw;
-            }
+            k = Key{*key, hash};
+            if ((x.keyed + 1) * 2 > x.table.size()) x.table = buildTable(x.keys, x.keyed + 1);
         }
     }
+    std::size_t slot;
+    if (pos == Count()) {
+        // At the end: every allocation first, so that nothing changes when one fails.
+        slot = items_.size();
+        bool holes = extra_ && extra_->holes();
+        if (holes)
+            while (extra_->live.size() <= slot >> 6) extra_->addWord();
+        roomForOne(items_);
+        if (withKeys) roomForOne(extra_->keys);
+        items_.push_back(std::move(item));
+        if (withKeys) extra_->keys.push_back(std::move(k));
+        if (holes) {
+            extra_->live[slot >> 6] |= uint64_t{1} << (slot & 63);
+            extra_->treeAdd(slot >> 6, 1);
+        }
+    } else {
+        if (extra_ && extra_->holes()) {
+            // Packs the items first: positions then map straight onto slots.
+            compact();
+        }
+        slot = head_ + static_cast<std::size_t>(pos);
+        items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(slot), std::move(item));
+        if (withKeys) {
+            try {
+                extra_->keys.insert(extra_->keys.begin() + static_cast<std::ptrdiff_t>(slot), std::move(k));
+            } catch (...) {
+                items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(slot));
+                throw;
+            }
+        }
+        if (extra_) {
+            // Slot indices from `slot` on moved up by one; their places in the table do not change.
+            for (uint32_t& v : extra_->table)
+                if (v != 0 && v - 1 >= slot) ++v;
+        }
+    }
+    if (key) {
+        placeKey(extra_->table, hash, slot);
+        ++extra_->keyed;
+    }
+    ++count_;
+}
+
+void Collection::addNext(Variant item) {
+    if (!shared_ || items_.size() >= shared_->names_.size()) raise(err::SubscriptOutOfRange);
+    items_.push_back(std::move(item));
+    ++count_;
 }
 
 void Collection::Add(const Variant& item, const Variant& key, const Variant& before, const Variant& after) {
@@ -132,69 +343,176 @@ void Collection::Add(const Variant& item, const Variant& key, const Variant& bef
     if (given(before) || given(after)) {
         // Positions out of range are an invalid argument here, as the platform reports them.
         const Variant& where = given(before) ? before : after;
-        std::size_t at;
+        int32_t at;
         try {
-            at = slotOf(where) - head_;
+            at = positionOf(slotOf(where));
         } catch (const AutomationError& e) {
             if (e.number() == err::SubscriptOutOfRange) raise(err::InvalidCall);
             throw;
         }
-        pos = static_cast<int32_t>(given(before) ? at : at + 1);
+        pos = given(before) ? at : at + 1;
     }
     insertAt(pos, item, keyPtr);
 }
 
-const Variant& Collection::Item(const Variant& index) const { return slots_[slotOf(index)].value; }
-
-const Variant& Collection::at(int32_t position) const {
-    if (position < 1 || position > Count()) raise(err::SubscriptOutOfRange);
-    return slots_[head_ + static_cast<std::size_t>(position - 1)].value;
+int32_t Collection::positionOf(std::size_t slot) const noexcept {
+    if (!extra_ || !extra_->holes()) return static_cast<int32_t>(slot - head_);
+    const Extra& x = *extra_;
+    std::size_t word = slot >> 6;
+    uint64_t below = x.live[word] & ((uint64_t{1} << (slot & 63)) - 1);
+    return static_cast<int32_t>(x.prefix(word) + static_cast<std::size_t>(std::popcount(below)));
 }
 
+const Variant& Collection::Item(const Variant& index) const { return items_[slotOf(index)]; }
+
+const Variant& Collection::at(int32_t position) const { return items_[slotAt(position)]; }
+
+Variant& Collection::itemAt(int32_t position) { return items_[slotAt(position)]; }
+
 const Variant& Collection::at(const Text& key) const {
-    std::size_t slot = findSlot(key, NoCaseHash{}(key));
+    std::size_t slot = findSlot(key, keyHash(key));
     if (slot == npos) raise(err::InvalidCall);
-    return slots_[slot].value;
+    return items_[slot];
 }
 
 const Variant* Collection::find(const Text& key) const noexcept {
-    std::size_t slot = findSlot(key, NoCaseHash{}(key));
-    return slot == npos ? nullptr : &slots_[slot].value;
+    std::size_t slot = findSlot(key, keyHash(key));
+    return slot == npos ? nullptr : &items_[slot];
+}
+
+Variant* Collection::findItem(const Text& key) noexcept {
+    std::size_t slot = findSlot(key, keyHash(key));
+    return slot == npos ? nullptr : &items_[slot];
 }
 
 const Text& Collection::keyAt(int32_t position) const {
-    if (position < 1 || position > Count()) raise(err::SubscriptOutOfRange);
-    return slots_[head_ + static_cast<std::size_t>(position - 1)].key;
+    static const Text none;
+    std::size_t slot = slotAt(position);
+    if (shared_) return shared_->names_[slot];
+    if (extra_ && !extra_->keys.empty()) return extra_->keys[slot].text;
+    return none;
+}
+
+void Collection::unindexSlot(std::size_t slot) {
+    Extra& x = *extra_;
+    std::size_t mask = x.table.size() - 1;
+    std::size_t i = x.keys[slot].hash & mask;
+    while (x.table[i] != slot + 1) i = (i + 1) & mask;
+    // Backward-shift deletion keeps every probe chain unbroken without tombstones.
+    std::size_t j = i;
+    while (true) {
+        j = (j + 1) & mask;
+        if (x.table[j] == 0) break;
+        std::size_t home = x.keys[x.table[j] - 1].hash & mask;
+        bool movable = (j > i) ? (home <= i || home > j) : (home <= i && home > j);
+        if (movable) {
+            x.table[i] = x.table[j];
+            i = j;
+        }
+    }
+    x.table[i] = 0;
+    --x.keyed;
+}
+
+void Collection::compact() {
+    Extra& x = *extra_;
+    bool withKeys = !x.keys.empty();
+    std::size_t out = 0;
+    for (std::size_t s = head_; s < items_.size(); ++s) {
+        if (x.holes() && !x.isLive(s)) continue;
+        if (out != s) {
+            items_[out] = std::move(items_[s]);
+            if (withKeys) x.keys[out] = std::move(x.keys[s]);
+        }
+        ++out;
+    }
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(out), items_.end());
+    if (withKeys) x.keys.erase(x.keys.begin() + static_cast<std::ptrdiff_t>(out), x.keys.end());
+    head_ = 0;
+    x.live.clear();
+    x.tree.clear();
+    if (withKeys) {
+        x.table.clear();  // its memory goes before the new one is made
+        x.table = buildTable(x.keys, x.keyed);
+    }
 }
 
 void Collection::removeSlot(std::size_t slot) {
-    if (slots_[slot].hasKey) unindexSlot(slot);
-    if (slot == head_) {
-        slots_[slot] = Slot();  // frees the item now
-        ++head_;
-        if (head_ == slots_.size()) {
-            slots_.clear();
-            head_ = 0;
-        } else if (head_ >= 64 && head_ * 2 >= slots_.size()) {
-            slots_.erase(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(head_));
-            head_ = 0;
-            rebuildIndex();
+    if (shared_) {
+        if (slot + 1 == items_.size()) {
+            // The last item goes; the others keep their names from the table.
+            items_.pop_back();
+            --count_;
+            return;
         }
-    } else if (slot + 1 == slots_.size()) {
-        slots_.pop_back();
-    } else {
-        slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(slot));
-        shiftTable(slot + 1, -1);  // every later slot moved down by one
+        ownKeys();
     }
+    Extra* x = extra_.get();
+    bool withKeys = x && !x->keys.empty();
+    if (withKeys && x->keys[slot].hash != 0) unindexSlot(slot);
+    auto release = [&](std::size_t s) {
+        items_[s] = Variant();  // frees the item now
+        if (withKeys) x->keys[s] = Key();
+    };
+    auto popBack = [&] {
+        items_.pop_back();
+        if (withKeys) x->keys.pop_back();
+    };
+    --count_;
+    if (count_ == 0) {
+        items_.clear();
+        head_ = 0;
+        if (x) {
+            x->keys.clear();
+            x->live.clear();
+            x->tree.clear();
+            std::fill(x->table.begin(), x->table.end(), 0);
+        }
+        return;
+    }
+    if (!x || !x->holes()) {
+        if (slot == head_) {
+            release(slot);
+            ++head_;
+            if (head_ >= 64 && head_ * 2 >= items_.size()) compactFront();
+            return;
+        }
+        if (slot + 1 == items_.size()) {
+            popBack();
+            return;
+        }
+        // A slot in the middle: from now on free slots are marked in the bitmap.
+        x = &extra();
+        x->build(head_, items_.size());
+    }
+    x->live[slot >> 6] &= ~(uint64_t{1} << (slot & 63));
+    x->treeAdd(slot >> 6, -1);
+    release(slot);
+    while (!x->isLive(items_.size() - 1)) popBack();
+    std::size_t free = items_.size() - count_;
+    if (free >= 64 && free > count_) compact();
+}
+
+void Collection::compactFront() {
+    items_.erase(items_.begin(), items_.begin() + head_);
+    Extra* x = extra_.get();
+    if (x && !x->keys.empty()) {
+        x->keys.erase(x->keys.begin(), x->keys.begin() + head_);
+        std::size_t moved = head_;
+        for (uint32_t& v : x->table)
+            if (v != 0) v = static_cast<uint32_t>(v - moved);
+    }
+    head_ = 0;
 }
 
 void Collection::Remove(const Variant& index) { removeSlot(slotOf(index)); }
 
 void Collection::clear() {
-    slots_.clear();
+    items_.clear();
     head_ = 0;
-    table_.clear();
-    keyed_ = 0;
+    count_ = 0;
+    shared_.reset();
+    extra_.reset();
 }
 
 CollectionRef asCollection(const Variant& v) {

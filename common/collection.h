@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/automation/object.h"
@@ -15,12 +14,47 @@ namespace qm {
 class Collection;
 using CollectionRef = std::shared_ptr<Collection>;
 
+// Names shared by many collections that hold one item per name in the same order: the rows of
+// one result keyed by column name, the instances of one entity keyed by property name. Built
+// once and never changed, so each collection made from it keeps one pointer instead of a copy
+// of every key; a look-up by name gives the position every such collection shares.
+class KeyTable {
+public:
+    // The names in order; a name repeated without regard to case raises 457.
+    static std::shared_ptr<const KeyTable> make(std::vector<Text> names);
+
+    int32_t size() const noexcept { return static_cast<int32_t>(names_.size()); }
+    const Text& name(std::size_t index) const { return names_[index]; }  // 0-based
+    // The 0-based index of a name, without regard to case; nullopt when missing.
+    std::optional<std::size_t> indexOf(TextView name) const noexcept;
+
+private:
+    friend class Collection;
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    std::size_t find(TextView key, std::size_t hash) const noexcept;  // hash as keyHash gives it
+
+    std::vector<Text> names_;
+    std::vector<std::size_t> hashes_;
+    std::vector<uint32_t> table_;  // open-addressed, index + 1 (0 is free)
+};
+using KeyTableRef = std::shared_ptr<const KeyTable>;
+
 class Collection : public Dispatchable<Collection> {
 public:
     static constexpr const wchar_t* kClassName = L"Collection";
     static void describe(Members<Collection>& m);
 
     static CollectionRef create() { return std::make_shared<Collection>(); }
+    // An empty collection whose items, appended with addNext, take the table's names in order.
+    static CollectionRef create(KeyTableRef keys) { return std::make_shared<Collection>(std::move(keys)); }
+
+    Collection();
+    explicit Collection(KeyTableRef keys);
+    Collection(const Collection&) = delete;
+    Collection& operator=(const Collection&) = delete;
+    // Nested collections nobody else holds are released one after another, not by recursion,
+    // so a chain of any depth does not exhaust the stack.
+    ~Collection() override;
 
     // Adds an item at the end, or before / after the item given by position or key (an Empty
     // or missing value means not given). A key already present raises 457, a before/after
@@ -29,6 +63,9 @@ public:
              const Variant& after = Variant());
     void add(Variant item) { insertAt(Count(), std::move(item), nullptr); }
     void add(Variant item, const Text& key) { insertAt(Count(), std::move(item), &key); }
+    // Appends an item under the next name of the collection's key table (9 when the table has
+    // no name left, or the collection was made without one).
+    void addNext(Variant item);
 
     // Reads by position (a number: 1..Count, else 9) or key (a text: missing raises 5).
     const Variant& Item(const Variant& index) const;
@@ -36,76 +73,86 @@ public:
     const Variant& at(const Text& key) const;
     const Variant* find(const Text& key) const noexcept;  // nullptr when missing
     bool contains(const Text& key) const noexcept { return find(key) != nullptr; }
+    // The item itself, to be replaced in place under its key and position (errors as at/find).
+    Variant& itemAt(int32_t position);
+    Variant* findItem(const Text& key) noexcept;
 
     // Removes by position or key (errors as Item).
     void Remove(const Variant& index);
     void clear();
 
-    int32_t Count() const noexcept { return static_cast<int32_t>(slots_.size() - head_); }
+    int32_t Count() const noexcept { return static_cast<int32_t>(count_); }
     // Makes room for n items in all (readers that know a row's width ahead).
-    void reserve(std::size_t n) { slots_.reserve(head_ + n); }
-    bool empty() const noexcept { return slots_.size() == head_; }
+    void reserve(std::size_t n) { items_.reserve(head_ + n); }
+    bool empty() const noexcept { return count_ == 0; }
 
     // The key an item was added under ("" when none), by 1-based position.
     const Text& keyAt(int32_t position) const;
+    // The table the items take their keys from; nullptr once a change other than addNext made
+    // the collection keep keys of its own.
+    const KeyTableRef& keyTable() const noexcept { return shared_; }
 
-private:
-    struct Slot {
-        Variant value;
-        Text key;
-        std::size_t hash = 0;
-        bool hasKey = false;
-    };
-
-public:
     // Iteration over the items, in order.
     class const_iterator {
     public:
         using value_type = Variant;
         using difference_type = std::ptrdiff_t;
         const_iterator() = default;
-        const Variant& operator*() const { return it_->value; }
-        const Variant* operator->() const { return &it_->value; }
+        const Variant& operator*() const { return c_->items_[slot_]; }
+        const Variant* operator->() const { return &c_->items_[slot_]; }
         const_iterator& operator++() {
-            ++it_;
+            slot_ = c_->nextLive(slot_ + 1);
             return *this;
         }
         const_iterator operator++(int) {
             auto t = *this;
-            ++it_;
+            ++*this;
             return t;
         }
-        bool operator==(const const_iterator& o) const { return it_ == o.it_; }
+        bool operator==(const const_iterator& o) const { return slot_ == o.slot_; }
 
     private:
         friend class Collection;
-        using Base = std::vector<Slot>::const_iterator;
-        explicit const_iterator(Base it) : it_(it) {}
-        Base it_;
+        const_iterator(const Collection* c, std::size_t slot) : c_(c), slot_(slot) {}
+        const Collection* c_ = nullptr;
+        std::size_t slot_ = 0;
     };
-    const_iterator begin() const { return const_iterator(slots_.begin() + static_cast<std::ptrdiff_t>(head_)); }
-    const_iterator end() const { return const_iterator(slots_.end()); }
+    const_iterator begin() const { return const_iterator(this, nextLive(head_)); }
+    const_iterator end() const { return const_iterator(this, items_.size()); }
 
 private:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    struct Key {
+        Text text;
+        std::size_t hash = 0;  // keyHash of the text; 0 for an item without key
+    };
+    struct Extra;
 
-    std::size_t slotOf(const Variant& index) const;                       // index into slots_; raises 9 or 5
+    std::size_t slotOf(const Variant& index) const;                       // index into items_; raises 9 or 5
+    std::size_t slotAt(int32_t position) const;                           // 1-based; raises 9
     std::size_t findSlot(TextView key, std::size_t hash) const noexcept;  // npos when missing
+    std::size_t nextLive(std::size_t slot) const noexcept;                // the first live slot from `slot` on
     void insertAt(int32_t pos, Variant item, const Text* key);            // pos: 0-based, 0..Count
+    int32_t positionOf(std::size_t slot) const noexcept;                  // 0-based position of a live slot
     void removeSlot(std::size_t slot);
-    void indexSlot(std::size_t slot);    // enters a keyed slot in the key table
-    void unindexSlot(std::size_t slot);  // takes it out again
-    void rebuildIndex();
-    void shiftTable(std::size_t from, int delta);  // slot indices from `from` on move by delta
+    void unindexSlot(std::size_t slot);  // takes a keyed slot out of the key table
+    void compact();                      // packs the items into slots 0..Count-1
+    void compactFront();                 // drops the free slots before head_
+    void ownKeys();                      // gives the collection keys of its own in place of the shared table
+    Extra& extra();
+    void releaseItems() noexcept;
 
-    // Items stay in one vector (no allocation per item). Removing the first item only moves
-    // head_, so emptying a collection from the front stays linear. Keys are found through an
-    // open-addressed table of slot indices (+1; 0 is free) with linear probing; each slot keeps
-    // its key's hash, so growing the table never hashes a key again.
-    std::vector<Slot> slots_;
-    std::size_t head_ = 0;
-    std::vector<uint32_t> table_;
-    std::size_t keyed_ = 0;
+    // Items stay in one vector of plain values (no allocation per item, nothing but the value in
+    // a slot). Removing the first item only moves head_; removing another marks its slot free in
+    // a bitmap whose words' counts are summed in a Fenwick tree, so the n-th item is found in
+    // logarithmic time while free slots remain, and the slots are packed again once they
+    // outnumber the items. Keys, the key table and the bitmap live apart (extra_), made only for a
+    // collection that needs them; keys shared by many collections sit in a KeyTable (shared_).
+    std::vector<Variant> items_;
+    uint32_t head_ = 0;
+    uint32_t count_ = 0;
+    KeyTableRef shared_;
+    std::unique_ptr<Extra> extra_;
 };
 
 // The collection held in a value, or error 13 (91 for Nothing).

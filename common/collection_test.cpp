@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <functional>
 
+#include <pthread.h>
+
 namespace qm {
 namespace {
 
@@ -140,6 +142,170 @@ TEST(Collection, AgreesWithAPlainListThroughRandomChanges) {
         ++i;
     }
     EXPECT_FALSE(c.contains(L"Clave_999999"));
+}
+
+// Removals anywhere with appends and inserts in between, large enough that free slots pile up
+// in the middle and get packed again, checked in full against a plain list.
+TEST(Collection, RemovalsAnywhereKeepOrderPositionsAndKeys) {
+    struct Item {
+        Text key;
+        int32_t value;
+    };
+    std::vector<Item> model;
+    Collection c;
+    for (int32_t i = 0; i < 3000; ++i) {
+        Text key = i % 3 ? L"k" + std::to_wstring(i) : Text();
+        model.push_back({key, i});
+        if (key.empty())
+            c.add(Variant(i));
+        else
+            c.add(Variant(i), key);
+    }
+    auto check = [&] {
+        ASSERT_EQ(c.Count(), static_cast<int32_t>(model.size()));
+        std::size_t i = 0;
+        for (const Variant& v : c) {
+            ASSERT_LT(i, model.size());
+            ASSERT_EQ(v, Variant(model[i].value)) << "item " << i + 1;
+            ASSERT_EQ(c.at(static_cast<int32_t>(i + 1)), v);
+            ASSERT_EQ(c.keyAt(static_cast<int32_t>(i + 1)), model[i].key);
+            if (!model[i].key.empty()) { ASSERT_EQ(c.at(toUpper(model[i].key)), v); }
+            ++i;
+        }
+        ASSERT_EQ(i, model.size());
+    };
+    uint32_t seed = 77;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFFFF; };
+    int32_t counter = 10000;
+    for (int step = 0; model.size() > 5; ++step) {
+        std::size_t pos = next() % model.size();
+        if (!model[pos].key.empty() && next() % 2)
+            c.Remove(Variant(model[pos].key));
+        else
+            c.Remove(Variant(static_cast<int32_t>(pos + 1)));
+        EXPECT_FALSE(!model[pos].key.empty() && c.contains(model[pos].key));
+        model.erase(model.begin() + static_cast<std::ptrdiff_t>(pos));
+        if (step % 7 == 0) {  // at the end, with free slots before it
+            Text key = L"n" + std::to_wstring(++counter);
+            c.add(Variant(counter), key);
+            model.push_back({key, counter});
+        }
+        if (step % 11 == 0) {  // before an item in the middle, given by key or position
+            std::size_t at = next() % model.size();
+            Variant where = model[at].key.empty() ? Variant(static_cast<int32_t>(at + 1)) : Variant(model[at].key);
+            c.Add(Variant(++counter), Variant(), where);
+            model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), Item{Text(), counter});
+        }
+        if (step % 97 == 0) check();
+    }
+    check();
+}
+
+// One key table serves many rows: each row reads its items by the shared names, and a row that
+// changes in any other way than appending keeps its keys as they were.
+TEST(Collection, RowsShareOneKeyTable) {
+    EXPECT_EQ(errorOf([] { KeyTable::make({L"Uno", L"dos", L"UNO"}); }), err::DuplicateKey);
+    KeyTableRef keys = KeyTable::make({L"Código", L"Nombre", L"Año"});
+    EXPECT_EQ(keys->indexOf(L"AÑO"), std::optional<std::size_t>(2));
+    EXPECT_EQ(keys->indexOf(L"ano"), std::nullopt);
+
+    auto a = Collection::create(keys), b = Collection::create(keys);
+    for (const wchar_t* v : {L"1", L"Ana", L"2026"}) a->addNext(Variant(v));
+    b->addNext(Variant(L"2"));
+    EXPECT_EQ(a->keyTable(), b->keyTable());
+    EXPECT_EQ(a->at(L"nombre"), Variant(L"Ana"));
+    EXPECT_EQ(a->Item(Variant(L"CÓDIGO")), Variant(L"1"));
+    EXPECT_EQ(a->keyAt(3), L"Año");
+    EXPECT_EQ(b->Count(), 1);
+    EXPECT_FALSE(b->contains(L"Nombre"));  // not yet given
+    EXPECT_EQ(errorOf([&] { b->at(L"Nombre"); }), err::InvalidCall);
+    EXPECT_EQ(errorOf([&] { a->addNext(Variant(L"x")); }), err::SubscriptOutOfRange);
+    EXPECT_EQ(errorOf([&] { a->add(Variant(L"x"), L"AÑO"); }), err::DuplicateKey);
+    EXPECT_EQ(a->Count(), 3);
+
+    *a->findItem(L"NOMBRE") = Variant(L"Íñigo");  // replaced in place, under its key
+    a->itemAt(1) = Variant(L"7");
+    EXPECT_EQ(joined(*a), L"7Íñigo2026");
+
+    a->Remove(Variant(L"código"));
+    a->add(Variant(L"x"));
+    EXPECT_EQ(a->keyTable(), nullptr);
+    EXPECT_EQ(joined(*a), L"Íñigo2026x");
+    EXPECT_EQ(a->keyAt(1), L"Nombre");
+    EXPECT_EQ(a->keyAt(3), L"");
+    EXPECT_EQ(a->at(L"año"), Variant(L"2026"));
+    EXPECT_FALSE(a->contains(L"Código"));
+    a->add(Variant(L"y"), L"código");
+    EXPECT_EQ(a->at(L"CÓDIGO"), Variant(L"y"));
+    b->addNext(Variant(L"Bea"));
+    EXPECT_EQ(b->at(L"NOMBRE"), Variant(L"Bea"));  // the other row still reads the table
+    EXPECT_EQ(errorOf([] {
+                  Collection c;
+                  c.addNext(Variant(1));
+              }),
+              err::SubscriptOutOfRange);
+}
+
+// Notes when it is released, to see which values a collection lets go of, and in what order.
+class Marker : public Dispatchable<Marker> {
+public:
+    static constexpr const wchar_t* kClassName = L"Marker";
+    static void describe(Members<Marker>&) {}
+    Marker(std::vector<int>& log, int id) : log_(log), id_(id) {}
+    ~Marker() override { log_.push_back(id_); }
+
+private:
+    std::vector<int>& log_;
+    int id_;
+};
+
+// Runs f on a thread with a stack of the given size, as a host's worker thread may have.
+void onSmallStack(std::size_t bytes, const std::function<void()>& f) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, bytes);
+    pthread_t t;
+    auto run = [](void* p) -> void* {
+        (*static_cast<const std::function<void()>*>(p))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&t, &attr, run, const_cast<std::function<void()>*>(&f)), 0);
+    pthread_join(t, nullptr);
+    pthread_attr_destroy(&attr);
+}
+
+TEST(Collection, NestedCollectionsAreReleasedInOrderWithoutRecursion) {
+    // A chain of 100,000 collections, each holding the next, released on a 512 KB stack.
+    auto outer = Collection::create();
+    outer->add(Variant(L"last"));
+    for (int i = 0; i < 100000; ++i) {
+        auto c = Collection::create();
+        c->add(Variant(outer), L"K");
+        c->add(Variant(L"after"));
+        outer = std::move(c);
+    }
+    onSmallStack(512 * 1024, [&] { outer.reset(); });
+    EXPECT_EQ(outer, nullptr);
+
+    std::vector<int> log;
+    auto mark = [&](int id) { return Variant(std::make_shared<Marker>(log, id)); };
+    auto kept = Collection::create();
+    kept->add(mark(9));
+    {
+        auto inner = Collection::create();
+        inner->add(mark(2));
+        auto deeper = Collection::create();
+        deeper->add(mark(3));
+        inner->add(Variant(std::move(deeper)));
+        inner->add(mark(4));
+        auto top = Collection::create();
+        top->add(mark(1));
+        top->add(Variant(std::move(inner)));
+        top->add(Variant(kept));
+        top->add(mark(5));
+    }
+    EXPECT_EQ(log, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(kept->Count(), 1);  // still held elsewhere: left whole
 }
 
 }  // namespace
