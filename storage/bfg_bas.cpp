@@ -24,17 +24,36 @@ bool booBAS_CargarColeccion(dao::DatabaseRef& p_Dtb, CollectionRef& p_Col, Text&
         // The keys of the columns, worked out once: a key that repeats is left out of every row.
         int32_t n = rst->fieldCount();
         std::vector<Text> keys(static_cast<std::size_t>(n));
-        for (int32_t i = 0; i < n; ++i) keys[static_cast<std::size_t>(i)] = toUpper(trimBlanks(rst->fieldName(i)));
+        std::vector<dao::FieldRef> fields;
+        for (int32_t i = 0; i < n; ++i) {
+            keys[static_cast<std::size_t>(i)] = toUpper(trimBlanks(rst->fieldName(i)));
+            fields.push_back(rst->Fields(i));
+        }
+        // Without a repeated key every row takes its keys from one shared table.
+        KeyTableRef shared;
+        try {
+            shared = KeyTable::make(keys);
+        } catch (const AutomationError& e) {
+            if (e.number() != err::DuplicateKey) throw;
+        }
         while (!rst->Eof()) {
             ++lngFilas;
-            auto colFila = Collection::create();
+            auto colFila = shared ? Collection::create(shared) : Collection::create();
             for (int32_t i = 0; i < n; ++i) {
                 Text value;
-                if (!step(kTitle, [&] { value = rst->Fields(i)->valueText(); })) {
+                if (!step(kTitle, [&] {
+                        value.clear();
+                        fields[static_cast<std::size_t>(i)]->appendValueText(value);
+                    })) {
                     ok = false;
                     value.clear();
                 }
-                if (!step(kTitle, [&] { colFila->add(Variant(std::move(value)), keys[static_cast<std::size_t>(i)]); }))
+                if (!step(kTitle, [&] {
+                        if (shared)
+                            colFila->addNext(Variant(std::move(value)));
+                        else
+                            colFila->add(Variant(std::move(value)), keys[static_cast<std::size_t>(i)]);
+                    }))
                     ok = false;
             }
             p_Col->add(Variant(colFila));

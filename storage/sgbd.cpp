@@ -25,6 +25,17 @@ bool isNotFound() {
     }
 }
 
+// One table of the names for every row of a result; nullptr when two names are the same, and
+// each row then keys its values itself and fails at the repeated name as it always has.
+KeyTableRef tablaDeClaves(const std::vector<Text>& nombres) {
+    try {
+        return KeyTable::make(nombres);
+    } catch (const AutomationError& e) {
+        if (e.number() != err::DuplicateKey) throw;
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 dao::EngineRef libraryEngine() {
@@ -48,14 +59,15 @@ bool clsSGBD::booRecuperarDatos_Extendida(dao::DatabaseRef& p_Dtb, CollectionRef
         while (!rst->Eof()) {
             if (campos.Count() == 0)
                 for (int32_t i = 0; i < rst->fieldCount(); ++i) campos.add(Variant(rst->fieldName(i)));
-            auto fila = Collection::create();
             if (!resueltas) {
                 if (!booResolverCampos(rst, p_Campos, columnas)) {
                     completo = false;
                     break;
                 }
+                if (p_booIndexar) columnas.claves = tablaDeClaves(columnas.nombres);
                 resueltas = true;
             }
+            auto fila = columnas.claves ? Collection::create(columnas.claves) : Collection::create();
             if (!booLlenarFila(columnas, fila, p_booIndexar)) {
                 completo = false;
                 break;  // no further rows are added after a failure
@@ -132,8 +144,11 @@ bool clsSGBD::booLlenarFila(const Columnas& p_Columnas, CollectionRef& p_Valores
     std::size_t i = 0;
     try {
         Collection& valores = collectionOf(p_Valores);
-        valores.clear();
-        valores.reserve(p_Columnas.campos.size());
+        const bool compartidas = p_booIndexar && p_Columnas.claves && valores.keyTable() == p_Columnas.claves;
+        if (!compartidas) {
+            valores.clear();
+            valores.reserve(p_Columnas.campos.size());
+        }
         for (; i < p_Columnas.campos.size(); ++i) {
             Text value;
             p_Columnas.campos[i]->appendValueText(value);
@@ -146,7 +161,9 @@ bool clsSGBD::booLlenarFila(const Columnas& p_Columnas, CollectionRef& p_Valores
                 std::size_t start = value.find_first_not_of(L' ');
                 if (start > 0) value.erase(0, start);
             }
-            if (p_booIndexar)
+            if (compartidas)
+                valores.addNext(Variant(std::move(value)));
+            else if (p_booIndexar)
                 valores.add(Variant(std::move(value)), p_Columnas.nombres[i]);
             else
                 valores.add(Variant(std::move(value)));
@@ -285,9 +302,17 @@ bool clsSGBD::booObtenerDatosQuery(dao::DatabaseRef& p_Dtb, Text& p_strNombreQue
         ok = step(kTitle, [&] {
             if (rst->RecordCount() == 0) return;
             int32_t n = rst->fieldCount();
+            std::vector<Text> nombres;
+            for (int32_t i = 0; i < n; ++i) nombres.push_back(rst->fieldName(i));
+            KeyTableRef claves = tablaDeClaves(nombres);
             while (!rst->Eof()) {
-                auto fila = Collection::create();
-                for (int32_t i = 0; i < n; ++i) fila->add(Variant(rst->Fields(i)->valueText()), rst->fieldName(i));
+                auto fila = claves ? Collection::create(claves) : Collection::create();
+                for (int32_t i = 0; i < n; ++i) {
+                    if (claves)
+                        fila->addNext(Variant(rst->Fields(i)->valueText()));
+                    else
+                        fila->add(Variant(rst->Fields(i)->valueText()), rst->fieldName(i));
+                }
                 p_colResultado->add(Variant(std::move(fila)));
                 rst->MoveNext();
             }

@@ -45,6 +45,7 @@ private:
     struct Columnas {
         std::vector<Text> nombres;
         std::vector<dao::FieldRef> campos;
+        KeyTableRef claves;  // the names shared by the keyed rows, when no two are the same
     };
     bool booResolverCampos(dao::RecordsetRef& p_Rst, CollectionRef& p_Campos, Columnas& p_Columnas);
     bool booLlenarFila(const Columnas& p_Columnas, CollectionRef& p_Valores, bool p_booIndexar);

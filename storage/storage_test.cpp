@@ -465,6 +465,9 @@ TEST_F(StorageTest, KeyedRowLoaderKeysByUpperCaseNameAndHonoursTheLimit) {
     EXPECT_EQ(first->keyAt(1), L"NOMBRE MIXTO");
     EXPECT_EQ(first->at(L"nombre mixto").text(), L"  Ana  ");
     EXPECT_EQ(asCollection(rows->at(2))->at(L"CIUDAD").text(), L"");
+    // Every row takes its keys from one table, not from copies of its own.
+    EXPECT_NE(first->keyTable(), nullptr);
+    EXPECT_EQ(asCollection(rows->at(5))->keyTable(), first->keyTable());
     EXPECT_TRUE(s->booCargarColeccion(rows, sql, 1));
     EXPECT_EQ(rows->Count(), 1);
     EXPECT_TRUE(s->booCargarColeccion(rows, sql, -3));
