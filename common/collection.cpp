@@ -114,8 +114,11 @@ struct Collection::Extra {
         }
     }
     void build(std::size_t from, std::size_t size) {
+        // Slots from..size-1 set, a word at a time (from < size).
         live.assign((size + 63) / 64, 0);
-        for (std::size_t s = from; s < size; ++s) live[s >> 6] |= uint64_t{1} << (s & 63);
+        std::fill(live.begin() + static_cast<std::ptrdiff_t>(from >> 6), live.end(), ~uint64_t{0});
+        live[from >> 6] &= ~uint64_t{0} << (from & 63);
+        if (size & 63) live.back() &= (uint64_t{1} << (size & 63)) - 1;
         tree.assign(live.size() + 1, 0);
         for (std::size_t i = 1; i < tree.size(); ++i) {
             tree[i] += static_cast<uint32_t>(std::popcount(live[i - 1]));
