@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/file.h>
@@ -12,8 +13,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -21,6 +24,7 @@
 #include "platform/automation/convert.h"
 #include "platform/automation/error.h"
 #include "platform/system/codepage.h"
+#include "platform/system/files.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/printer.h"
 
@@ -72,6 +76,7 @@ bool Platform::folderExists(const Text& path) {
 }
 
 std::string Platform::readWhole(const Text& path) {
+    sys::checkFileName(path);
     FileInfo info;
     if (stat(path, info) != 0) raise(err::FileNotFound);
     if (info.kind != FileInfo::Kind::File) raise(err::PathFileAccess);
@@ -94,30 +99,144 @@ std::string Platform::readWhole(const Text& path) {
     return bytes;
 }
 
-void Platform::writeWhole(const Text& path, std::string_view bytes) {
-    const Text folder = folderOf(path);
-    if (!folderExists(folder)) raise(err::PathNotFound);
-    Text temporary;
-    std::unique_ptr<File> file;
-    if (int e = createUniqueFile(path + L".tmp", Text(), temporary, file); e != 0)
-        raise(e == EACCES ? err::PermissionDenied : diskFull(e) ? err::DiskFull : err::PathFileAccess);
-    int e = 0;
-    for (std::size_t done = 0; e == 0 && done < bytes.size();) {
+namespace {
+
+// The error of a failed step of a write.
+[[noreturn]] void raiseWriteError(int e) { raise(diskFull(e) ? err::DiskFull : err::PathFileAccess); }
+
+int writeAll(File& file, std::string_view bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
         std::size_t written = 0;
-        e = file->write(bytes.data() + done, bytes.size() - done, written);
-        if (e == 0 && written == 0) e = EIO;  // no progress
+        if (int e = file.write(bytes.data() + done, bytes.size() - done, written)) return e;
+        if (written == 0) return EIO;  // no progress
         done += written;
     }
-    if (e == 0) e = file->sync();
-    if (int closed = file->close(); e == 0) e = closed;
-    file.reset();
-    if (e == 0) e = rename(temporary, path);
-    if (e != 0) {
-        remove(temporary);
-        raise(diskFull(e) ? err::DiskFull : err::PathFileAccess);
-    }
-    if (syncFolder(folder) != 0) raise(err::PathFileAccess);
+    return 0;
 }
+
+// The name of a file without its folder.
+Text nameOf(const Text& path) {
+    auto slash = path.rfind(L'/');
+    return slash == Text::npos ? path : path.substr(slash + 1);
+}
+
+bool isHexNumber(TextView s) {
+    if (s.empty() || s.size() > 16) return false;
+    for (wchar_t c : s)
+        if (!((c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f'))) return false;
+    return true;
+}
+
+// The file a path leads to through symbolic links; the path itself when it is none (or missing).
+Text throughLinks(Platform& p, const Text& path) {
+    Text current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        Text target;
+        if (p.readLink(current, target) != 0) return current;
+        current = !target.empty() && target[0] == L'/' ? target : folderOf(current) + L"/" + target;
+    }
+    raise(err::PathFileAccess);  // links that lead round in a circle
+}
+
+}  // namespace
+
+void Platform::removeStaleTemporaries(const Text& target) {
+    std::vector<Text> names;
+    if (listFolder(folderOf(target), names) != 0) return;
+    const Text prefix = nameOf(target) + L".tmp";
+    for (const Text& name : names) {
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+            !isHexNumber(TextView(name).substr(prefix.size())))
+            continue;
+        // A writer holds its temporary open until it is renamed into place: one nobody holds is
+        // left from a writer that was killed.
+        const Text path = folderOf(target) + L"/" + name;
+        std::unique_ptr<File> held;
+        if (open(path, OpenMode::Exclusive, held) != 0) continue;
+        remove(path);
+        held->close();
+    }
+}
+
+Text Platform::writeTemporary(const Text& target, std::string_view bytes, const FileInfo* like) {
+    const Text folder = folderOf(target);
+    const Text stem = target + L".tmp";
+    for (bool anonymous : {true, false}) {
+        std::unique_ptr<File> file;
+        Text name;
+        if (anonymous) {
+            if (open(folder, OpenMode::Anonymous, file) != 0) continue;
+        } else {
+            removeStaleTemporaries(target);
+            if (int e = createUniqueFile(stem, Text(), name, file); e != 0)
+                raise(e == EACCES ? err::PermissionDenied : diskFull(e) ? err::DiskFull : err::PathFileAccess);
+        }
+        int e = 0;
+        if (like) {
+            // The owner first: changing it may clear the mode's set-id bits. Only a privileged
+            // writer may give the file another's owner; the others keep theirs.
+            if (int o = file->setOwner(like->owner, like->group); o != 0 && o != EPERM) e = o;
+            if (e == 0) e = file->setMode(like->mode);
+        }
+        if (e == 0) e = writeAll(*file, bytes);
+        if (e == 0) e = file->sync();
+        bool unnamed = false;
+        if (e == 0 && anonymous) {
+            for (int attempt = 0; attempt < 100; ++attempt) {
+                Text candidate = stem + hex(nextUniqueNumber() & 0xFFFFFFFFull);
+                e = file->link(candidate);
+                if (e == 0) name = std::move(candidate);
+                if (e != EEXIST) break;
+            }
+            // A file system that cannot name the anonymous file gets a named temporary instead.
+            unnamed = e != 0 && !diskFull(e);
+        }
+        if (int closed = file->close(); e == 0) e = closed;
+        file.reset();
+        if (e != 0 && !name.empty()) remove(name);
+        if (unnamed) continue;
+        if (e != 0) raiseWriteError(e);
+        return name;
+    }
+    raise(err::PathFileAccess);  // not reached: the named temporary raises or serves
+}
+
+void Platform::writeWhole(const Text& path, std::string_view bytes) {
+    sys::checkFileName(path);
+    const Text target = throughLinks(*this, path);
+    const Text folder = folderOf(target);
+    if (!folderExists(folder)) raise(err::PathNotFound);
+    FileInfo old;
+    const bool replaces = stat(target, old) == 0 && old.kind == FileInfo::Kind::File;
+    const Text temporary = writeTemporary(target, bytes, replaces ? &old : nullptr);
+    if (int e = rename(temporary, target)) {
+        remove(temporary);
+        raiseWriteError(e);
+    }
+    if (int e = syncFolder(folder)) raiseWriteError(e);
+}
+
+Text Platform::writeWholeNew(const std::function<Text(uint64_t)>& nameOf, uint64_t& number, std::string_view bytes) {
+    const Text first = nameOf(number);
+    sys::checkFileName(first);
+    const Text folder = folderOf(first);
+    if (!folderExists(folder)) raise(err::PathNotFound);
+    const Text temporary = writeTemporary(first, bytes, nullptr);
+    for (;; ++number) {
+        Text name = nameOf(number);
+        int e = renameNew(temporary, name);
+        if (e == EEXIST) continue;
+        if (e != 0) {
+            remove(temporary);
+            raiseWriteError(e);
+        }
+        ++number;
+        if (int s = syncFolder(folder)) raiseWriteError(s);
+        return name;
+    }
+}
+
+std::size_t Platform::longestLine() { return static_cast<std::size_t>(std::numeric_limits<int32_t>::max()); }
 
 int Platform::createUniqueFile(const Text& stem, const Text& suffix, Text& name, std::unique_ptr<File>& file) {
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -135,7 +254,7 @@ int Platform::createUniqueFile(const Text& stem, const Text& suffix, Text& name,
 int Platform::temporaryFileName(const Text& folder, const Text& prefix, uint16_t unique, Text& name) {
     name.clear();
     Text stem = prefix.substr(0, 3);
-    if (stem.find_first_of(Text(L"/\0", 2)) != Text::npos) return EINVAL;
+    if (stem.find_first_of(Text(L"/\0", 2)) != Text::npos || sys::holdsNul(folder)) return EINVAL;
     stem.insert(0, folder.empty() || folder.back() == L'/' ? folder : folder + L"/");
     if (unique != 0) {
         name = stem + hex(unique, L"0123456789ABCDEF") + L".tmp";
@@ -231,6 +350,21 @@ public:
 
     int sync() override { return ::fsync(fd_) == 0 ? 0 : errno; }
 
+    int setMode(uint32_t mode) override { return ::fchmod(fd_, static_cast<mode_t>(mode & 07777)) == 0 ? 0 : errno; }
+
+    int setOwner(uint32_t owner, uint32_t group) override {
+        return ::fchown(fd_, static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0 ? 0 : errno;
+    }
+
+    int link(const Text& path) override {
+        if (sys::holdsNul(path)) return EINVAL;
+        // The file's entry in /proc names it even without a name of its own.
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, codepage::toUtf8(path).c_str(), AT_SYMLINK_FOLLOW) == 0
+            ? 0
+            : errno;
+    }
+
     int close() override {
         if (fd_ < 0) return EBADF;
         // Linux frees the descriptor even when close fails, so it is never closed twice.
@@ -318,8 +452,12 @@ public:
     }
 
     int stat(const Text& path, FileInfo& info) override {
+        if (sys::holdsNul(path)) return EINVAL;
         struct stat st {};
         if (::stat(codepage::toUtf8(path).c_str(), &st) != 0) return errno;
+        info.mode = static_cast<uint32_t>(st.st_mode & 07777);
+        info.owner = static_cast<uint32_t>(st.st_uid);
+        info.group = static_cast<uint32_t>(st.st_gid);
         info.kind = S_ISREG(st.st_mode) ? FileInfo::Kind::File
             : S_ISDIR(st.st_mode)       ? FileInfo::Kind::Folder
                                         : FileInfo::Kind::Other;
@@ -330,6 +468,7 @@ public:
 
     int open(const Text& path, OpenMode mode, std::unique_ptr<File>& file) override {
         file.reset();
+        if (sys::holdsNul(path)) return EINVAL;
         int flags = O_CLOEXEC, lock = LOCK_SH;
         bool empty = false;
         switch (mode) {
@@ -344,6 +483,7 @@ public:
                 empty = true;
                 lock = LOCK_EX;
                 break;
+            case OpenMode::Anonymous: flags |= O_WRONLY | O_TMPFILE; break;
         }
         const std::string native = codepage::toUtf8(path);
         int fd;
@@ -377,12 +517,62 @@ public:
     }
 
     int rename(const Text& from, const Text& to) override {
+        if (sys::holdsNul(from) || sys::holdsNul(to)) return EINVAL;
         return ::rename(codepage::toUtf8(from).c_str(), codepage::toUtf8(to).c_str()) == 0 ? 0 : errno;
     }
 
-    int remove(const Text& path) override { return ::unlink(codepage::toUtf8(path).c_str()) == 0 ? 0 : errno; }
+    int renameNew(const Text& from, const Text& to) override {
+        if (sys::holdsNul(from) || sys::holdsNul(to)) return EINVAL;
+        const std::string source = codepage::toUtf8(from), destination = codepage::toUtf8(to);
+        if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0) return 0;
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+        // A file system without it: a second name, which is refused when taken, then the first
+        // one removed.
+        if (::link(source.c_str(), destination.c_str()) != 0) return errno;
+        ::unlink(source.c_str());
+        return 0;
+    }
 
-    int makeFolder(const Text& path) override { return ::mkdir(codepage::toUtf8(path).c_str(), 0755) == 0 ? 0 : errno; }
+    int readLink(const Text& path, Text& target) override {
+        target.clear();
+        if (sys::holdsNul(path)) return EINVAL;
+        const std::string native = codepage::toUtf8(path);
+        std::vector<char> buffer(256);
+        for (;;) {
+            ssize_t n = ::readlink(native.c_str(), buffer.data(), buffer.size());
+            if (n < 0) return errno;
+            if (static_cast<std::size_t>(n) < buffer.size()) {
+                target = codepage::fromUtf8(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+                return 0;
+            }
+            buffer.resize(buffer.size() * 2);
+        }
+    }
+
+    int listFolder(const Text& path, std::vector<Text>& names) override {
+        names.clear();
+        if (sys::holdsNul(path)) return EINVAL;
+        DIR* folder = ::opendir(codepage::toUtf8(path).c_str());
+        if (!folder) return errno;
+        errno = 0;
+        while (const dirent* entry = ::readdir(folder)) {
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != "..") names.push_back(codepage::fromUtf8(name));
+        }
+        int e = errno;
+        ::closedir(folder);
+        return e;
+    }
+
+    int remove(const Text& path) override {
+        if (sys::holdsNul(path)) return EINVAL;
+        return ::unlink(codepage::toUtf8(path).c_str()) == 0 ? 0 : errno;
+    }
+
+    int makeFolder(const Text& path) override {
+        if (sys::holdsNul(path)) return EINVAL;
+        return ::mkdir(codepage::toUtf8(path).c_str(), 0755) == 0 ? 0 : errno;
+    }
 
     int computerName(Text& name) override {
         char buffer[256] = {};
@@ -432,6 +622,7 @@ public:
     int waitProcess(int32_t process) override { return Children::instance().wait(static_cast<pid_t>(process)); }
 
     int syncFolder(const Text& path) override {
+        if (sys::holdsNul(path)) return EINVAL;
         int fd = ::open(codepage::toUtf8(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) return errno;
         int e = ::fsync(fd) == 0 ? 0 : errno;
@@ -466,8 +657,9 @@ Platform* installPlatform(Platform* p) { return g_installed.exchange(p, std::mem
 // --- The forwarding platform -----------------------------------------------------------------
 
 const char* fileOpName(FileOp op) {
-    static constexpr const char* kNames[kFileOpCount] = {"stat",  "open",   "read",   "write", "fsync",
-                                                         "close", "rename", "remove", "mkdir", "fsync folder"};
+    static constexpr const char* kNames[kFileOpCount] = {"stat",  "open",   "read",     "write",  "fsync",
+                                                         "close", "rename", "remove",   "mkdir",  "fsync folder",
+                                                         "link",  "chmod",  "readlink", "readdir"};
     auto i = static_cast<std::size_t>(op);
     return i < kFileOpCount ? kNames[i] : "?";
 }
@@ -527,6 +719,21 @@ public:
     int sync() override {
         if (int e = faults_->enter(FileOp::Sync)) return e;
         return inner_->sync();
+    }
+
+    int setMode(uint32_t mode) override {
+        if (int e = faults_->enter(FileOp::Attributes)) return e;
+        return inner_->setMode(mode);
+    }
+
+    int setOwner(uint32_t owner, uint32_t group) override {
+        if (int e = faults_->enter(FileOp::Attributes)) return e;
+        return inner_->setOwner(owner, group);
+    }
+
+    int link(const Text& path) override {
+        if (int e = faults_->enter(FileOp::Link)) return e;
+        return inner_->link(path);
     }
 
     int close() override {
@@ -621,6 +828,27 @@ int ForwardingPlatform::rename(const Text& from, const Text& to) {
     if (int e = faults_->enter(FileOp::Rename)) return e;
     return base_.rename(from, to);
 }
+
+int ForwardingPlatform::renameNew(const Text& from, const Text& to) {
+    if (int e = faults_->enter(FileOp::Rename)) return e;
+    return base_.renameNew(from, to);
+}
+
+int ForwardingPlatform::readLink(const Text& path, Text& target) {
+    target.clear();
+    if (int e = faults_->enter(FileOp::ReadLink)) return e;
+    return base_.readLink(path, target);
+}
+
+int ForwardingPlatform::listFolder(const Text& path, std::vector<Text>& names) {
+    names.clear();
+    if (int e = faults_->enter(FileOp::List)) return e;
+    return base_.listFolder(path, names);
+}
+
+void ForwardingPlatform::setLongestLine(std::optional<std::size_t> characters) { longestLine_ = characters; }
+
+std::size_t ForwardingPlatform::longestLine() { return longestLine_ ? *longestLine_ : base_.longestLine(); }
 
 int ForwardingPlatform::remove(const Text& path) {
     if (int e = faults_->enter(FileOp::Remove)) return e;

@@ -54,6 +54,8 @@ struct FileInfo {
     Kind kind = Kind::Other;
     uint64_t size = 0;
     bool readOnly = false;  // nobody may write it
+    uint32_t mode = 0;      // permission bits (07777)
+    uint32_t owner = 0, group = 0;
 };
 
 enum class OpenMode : uint8_t {
@@ -64,6 +66,10 @@ enum class OpenMode : uint8_t {
     // writing, in this process or another, is refused (EACCES) until this one is closed. What is
     // held is the file the name leads to once the lock is taken, never one deleted meanwhile.
     Exclusive,
+    // A file without a name, in the folder the path names, for writing: File::link gives it one
+    // once it is whole, so a writer killed before that leaves nothing behind. An errno value
+    // (EOPNOTSUPP, EISDIR ...) where the file system has no such files.
+    Anonymous,
 };
 
 // An open file. Every call answers 0 or an errno value.
@@ -78,6 +84,11 @@ public:
     // Flushes the file's data to the disk (fsync).
     virtual int sync() = 0;
     virtual int close() = 0;
+    // The file's permission bits (07777) and its owner and group.
+    virtual int setMode(uint32_t mode) = 0;
+    virtual int setOwner(uint32_t owner, uint32_t group) = 0;
+    // Gives the open file one more name (an anonymous file its first); EEXIST when it is taken.
+    virtual int link(const Text& path) = 0;
 };
 
 class Platform {
@@ -105,11 +116,21 @@ public:
     virtual int stat(const Text& path, FileInfo& info) = 0;
     virtual int open(const Text& path, OpenMode mode, std::unique_ptr<File>& file) = 0;
     virtual int rename(const Text& from, const Text& to) = 0;
+    // The same, unless `to` names something already: then EEXIST and nothing moves.
+    virtual int renameNew(const Text& from, const Text& to) = 0;
+    // What a symbolic link holds; EINVAL when the path is no link.
+    virtual int readLink(const Text& path, Text& target) = 0;
+    // The names in a folder, "." and ".." left out.
+    virtual int listFolder(const Text& path, std::vector<Text>& names) = 0;
     virtual int remove(const Text& path) = 0;
     // One folder whose parent exists.
     virtual int makeFolder(const Text& path) = 0;
     // Flushes a folder's entries to the disk, so a file renamed into it stays there.
     virtual int syncFolder(const Text& path) = 0;
+
+    // The longest line of a text file the system takes, in characters: the longest text a
+    // position of a record reaches.
+    virtual std::size_t longestLine();
 
     // --- Processes --------------------------------------------------------------------------
     // The computer's name (its host name); 0 or an errno value.
@@ -129,16 +150,27 @@ public:
     virtual int waitProcess(int32_t process) = 0;
 
     // --- Built on the primitives ------------------------------------------------------------
+    // Every member below that takes a file name raises 52 for one holding NUL (the primitives
+    // answer EINVAL), never using the name cut short at it.
     bool fileExists(const Text& path);
     bool folderExists(const Text& path);
     // The bytes of a file. Raises 53 when it is missing, 75 when it cannot be read.
     std::string readWhole(const Text& path);
-    // Replaces a file with `bytes`: written to a new temporary file beside it, flushed, renamed
-    // over the old one, then the folder flushed, so a failure leaves the old file whole. Raises
-    // 76 when the folder is missing, 70 when it refuses the new file, 61 when the disk is full,
-    // 75 for any other failure (also when only flushing the folder failed: the new file is then
-    // in place, but whether it survives a crash is unknown).
+    // Replaces a file with `bytes`: written to a new temporary file beside it (an anonymous one
+    // where the file system has them), flushed, renamed over the old one, then the folder flushed,
+    // so a failure leaves the old file whole. The new file keeps the old one's permissions (and
+    // owner, where that is allowed); a symbolic link is written through to the file it leads to.
+    // Where there are no anonymous files, the temporaries of earlier writes of the same file that
+    // nobody holds any longer (their writer was killed) are removed. Raises 76 when the folder is
+    // missing, 70 when it refuses the new file, 61 when the disk is full, 75 for any other
+    // failure (also when only flushing the folder failed: the new file is then in place, but
+    // whether it survives a crash is unknown).
     void writeWhole(const Text& path, std::string_view bytes);
+    // Writes `bytes` as a new file under the first of the names `nameOf(number)`,
+    // `nameOf(number + 1)` ... that nothing holds yet, taken in one step so that no other writer,
+    // in this process or another, takes the same name; gives the name and leaves `number` at the
+    // one after it. The names share a folder. Raises as writeWhole does.
+    Text writeWholeNew(const std::function<Text(uint64_t)>& nameOf, uint64_t& number, std::string_view bytes);
     // Creates a new file named `stem` + a hexadecimal number + `suffix`, open for writing, and
     // gives its name; 0 or an errno value (EEXIST when no free name was found).
     int createUniqueFile(const Text& stem, const Text& suffix, Text& name, std::unique_ptr<File>& file);
@@ -160,6 +192,10 @@ public:
 
 private:
     Text configuredFolder(std::string_view setting, const wchar_t* fallback);
+    // A flushed, closed temporary file beside `target` holding `bytes`, with the permissions
+    // and owner of `like` when given; raises as writeWhole does.
+    Text writeTemporary(const Text& target, std::string_view bytes, const FileInfo* like);
+    void removeStaleTemporaries(const Text& target);
 };
 
 // The platform in effect: the one installed last, else the real one.
@@ -184,9 +220,26 @@ private:
 };
 
 // The calls a ForwardingPlatform can make fail.
-enum class FileOp : uint8_t { Stat, Open, Read, Write, Sync, Close, Rename, Remove, MakeFolder, SyncFolder };
-inline constexpr std::size_t kFileOpCount = 10;
-// "stat", "open", "read", "write", "fsync", "close", "rename", "remove", "mkdir", "fsync folder".
+// Rename counts renameNew too; Attributes is setMode and setOwner.
+enum class FileOp : uint8_t {
+    Stat,
+    Open,
+    Read,
+    Write,
+    Sync,
+    Close,
+    Rename,
+    Remove,
+    MakeFolder,
+    SyncFolder,
+    Link,
+    Attributes,
+    ReadLink,
+    List
+};
+inline constexpr std::size_t kFileOpCount = 14;
+// "stat", "open", "read", "write", "fsync", "close", "rename", "remove", "mkdir", "fsync folder",
+// "link", "chmod", "readlink", "readdir".
 const char* fileOpName(FileOp op);
 
 // Forwards every call to another platform, unless a test replaced the service or made the call
@@ -219,6 +272,8 @@ public:
     // a process number or an errno value), and waits to `waiter`.
     void setProcessStarter(std::function<int(const std::vector<Text>&, int32_t&)> starter);
     void setProcessWaiter(std::function<int(int32_t)> waiter);
+    // The longest line given here (nullopt: the base's).
+    void setLongestLine(std::optional<std::size_t> characters);
 
     // --- Making calls fail -------------------------------------------------------------------
     // Calls of `op` fail with `error` (an errno value): the first `skip` go through, then `count`
@@ -239,6 +294,10 @@ public:
     int stat(const Text& path, FileInfo& info) override;
     int open(const Text& path, OpenMode mode, std::unique_ptr<File>& file) override;
     int rename(const Text& from, const Text& to) override;
+    int renameNew(const Text& from, const Text& to) override;
+    int readLink(const Text& path, Text& target) override;
+    int listFolder(const Text& path, std::vector<Text>& names) override;
+    std::size_t longestLine() override;
     int remove(const Text& path) override;
     int makeFolder(const Text& path) override;
     int syncFolder(const Text& path) override;
@@ -265,6 +324,7 @@ private:
     int currentFolderError_ = 0;
     std::function<int(const std::vector<Text>&, int32_t&)> starter_;
     std::function<int(int32_t)> waiter_;
+    std::optional<std::size_t> longestLine_;
     std::shared_ptr<Faults> faults_;
 };
 

@@ -9,6 +9,7 @@
 
 #include "platform/automation/convert.h"
 #include "platform/dao/internal.h"
+#include "platform/system/files.h"
 
 namespace qm::dao {
 
@@ -126,6 +127,7 @@ DatabaseRef OpenDatabase(const Text& name, bool exclusive, bool readOnly) {
 }
 
 DatabaseRef Engine::OpenDatabase(const Text& name, bool exclusive, bool readOnly) {
+    sys::checkFileName(name);
     if (trimBlanks(name).empty()) fail(err::CannotOpen, name);
     std::string path = utf8(name);
     struct stat st {};

@@ -107,6 +107,22 @@ TEST(FileServices, EmptyingAndRemoving) {
     EXPECT_EQ(sys::emptyFile(dir.file(L"no/f.txt")), ENOENT);
 }
 
+TEST(FileServices, ANameHoldingNulIsRefused) {
+    testing::ScratchDir dir;
+    const Text cut = dir.file(L"f.txt");
+    sys::writeTextFile(cut, {L"contenido"});
+    const Text bad = cut + Text(1, L'\0') + L"x";
+    EXPECT_FALSE(sys::pathExists(bad));
+    EXPECT_EQ(sys::shortPathName(bad), std::nullopt);
+    EXPECT_EQ(sys::emptyFile(bad), EINVAL);
+    EXPECT_EQ(sys::removeFile(bad), EINVAL);
+    std::unique_ptr<File> f;
+    EXPECT_EQ(sys::openExclusive(bad, f), EINVAL);
+    for (uint16_t unique : {0, 7})
+        EXPECT_EQ(sys::temporaryFileName(dir.path() + Text(1, L'\0') + L"/x", L"tmp", unique), std::nullopt);
+    EXPECT_EQ(sys::readTextLines(cut), std::vector<Text>{L"contenido"});
+}
+
 // Two processes take, check and give back the same name many times: holding is exclusive even
 // while the other deletes the file it held, so each holder finds its own mark at the name.
 TEST(FileServices, AnExclusiveHolderHoldsTheFileItsNameLeadsTo) {

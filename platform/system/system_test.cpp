@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "common/testing.h"
 #include "platform/automation/convert.h"
@@ -68,9 +69,7 @@ TEST(Codepage, Utf8DecoderSkipsMalformedSequencesByTheirValidPart) {
         auto d = codepage::decodeUtf8Char(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size());
         EXPECT_EQ(d.valid, c.valid) << c.bytes;
         EXPECT_EQ(d.length, c.length) << c.bytes;
-        if (c.valid) {
-            EXPECT_EQ(d.codePoint, c.codePoint) << c.bytes;
-        }
+        if (c.valid) { EXPECT_EQ(d.codePoint, c.codePoint) << c.bytes; }
     }
     Text out = L"x";
     codepage::appendFromUtf8(out, "\xE2\x82\xC3\xB1\xC0\x80");
@@ -107,6 +106,58 @@ TEST_F(TextFiles, FailuresRaiseAndLeaveTheOldFile) {
         sys::writeTextFile(sys::joinPath(dir, L"no-hay-carpeta/x.txt"), {L"a"});
         ADD_FAILURE();
     } catch (const AutomationError& e) { EXPECT_EQ(e.number(), err::PathNotFound); }
+}
+
+TEST_F(TextFiles, LinesAreReadOneAtATimeAcrossReadsAndTheLongestIsBounded) {
+    testing::ScopedPlatform p;
+    const Text path = sys::joinPath(dir, L"largas.txt");
+    // Lines whose ends (a CR LF among them) fall across the reads of the reader.
+    const std::string a(65535, 'a'), b(70000, 'b');
+    {
+        std::ofstream out(sys::nativePath(path), std::ios::binary);
+        out << a << "\r\n" << b << "\r\r\n\xF1";
+    }
+    EXPECT_EQ(sys::readTextLines(path), (std::vector<Text>{widen(a), widen(b), L"", L"ñ"}));
+    p->setLongestLine(70000);
+    EXPECT_EQ(sys::readTextLines(path).size(), 4u);
+    p->setLongestLine(69999);
+    sys::TextLineReader reader(path);
+    Text line;
+    ASSERT_TRUE(reader.next(line));
+    EXPECT_EQ(line.size(), a.size());
+    EXPECT_EQ(testing::errorOf([&] { reader.next(line); }), 14);
+    EXPECT_EQ(testing::errorOf([&] { sys::readTextLines(path); }), 14);
+    // A last line without its end is bounded too.
+    p->setLongestLine(3);
+    sys::writeFileAtomically(path, "abcd");
+    EXPECT_EQ(testing::errorOf([&] { sys::readTextLines(path); }), 14);
+}
+
+TEST_F(TextFiles, TheUtf8MarkIsSkippedWhereItIsHonoured) {
+    const Text path = sys::joinPath(dir, L"marcada.txt");
+    sys::writeFileAtomically(path,
+                             "\xEF\xBB\xBF"
+                             "A\xC3\xB1o\nfin");
+    using E = sys::TextLineReader::Encoding;
+    const std::pair<E, std::vector<Text>> cases[] = {
+        {E::Utf8WhenMarked, {L"Año", L"fin"}},
+        {E::Windows1252, {L"\u00EF\u00BB\u00BFA\u00C3\u00B1o", L"fin"}},
+    };
+    for (const auto& [encoding, expected] : cases) {
+        sys::TextLineReader reader(path, encoding);
+        std::vector<Text> lines;
+        for (Text line; reader.next(line);) lines.push_back(line);
+        EXPECT_EQ(lines, expected);
+    }
+    // Without the mark the file is Windows-1252 either way; a mark-only file has no line.
+    sys::writeFileAtomically(path, "A\xF1o");
+    sys::TextLineReader plain(path, E::Utf8WhenMarked);
+    Text line;
+    ASSERT_TRUE(plain.next(line));
+    EXPECT_EQ(line, L"Año");
+    sys::writeFileAtomically(path, "\xEF\xBB\xBF");
+    sys::TextLineReader empty(path, E::Utf8WhenMarked);
+    EXPECT_FALSE(empty.next(line));
 }
 
 TEST(Clock, CanBeFixed) {
