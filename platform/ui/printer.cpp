@@ -221,19 +221,18 @@ void FilePrintSink::documentEnded(const PrintedDocument& document) {
         base.push_back(plain ? c : L'_');
     }
     if (base.empty()) base = L"printer";
-    Text folder = sys::printDirectory();
-    Text path;
-    for (int n = 1;; ++n) {
-        path = sys::joinPath(folder, base + L"_" + std::to_wstring(n) + L".txt");
-        if (!sys::fileExists(path)) break;
-    }
+    const Text folder = sys::printDirectory();
     std::vector<Text> lines;
     for (std::size_t p = 0; p < document.pages.size(); ++p) {
         if (p > 0) lines.push_back(Text(1, L'\f'));
         for (const PrintedLine& line : document.pages[p].lines) lines.push_back(line.text);
     }
-    sys::writeTextFile(path, lines);
-    lastFile_ = path;
+    auto nameOf = [&](uint64_t n) { return sys::joinPath(folder, base + L"_" + std::to_wstring(n) + L".txt"); };
+    std::lock_guard<std::mutex> lock(mutex_);
+    // The next number of this sink; a number another printer took meanwhile is passed over.
+    uint64_t& next = next_[sys::joinPath(folder, base)];
+    if (next == 0) next = 1;
+    lastFile_ = sys::writeNewTextFile(nameOf, next, lines);
 }
 
 }  // namespace qm::ui

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -55,7 +56,9 @@ public:
 };
 
 // Writes each document as a text file in the print folder (qm::sys::printDirectory()), named after
-// the printer and a sequence number; pages are separated by a form-feed line.
+// the printer and a sequence number; pages are separated by a form-feed line. Each document gets
+// a name nothing held before, also when printers of other processes write to the same folder;
+// the sink goes on from the number it gave last.
 class FilePrintSink : public PrintSink {
 public:
     void documentEnded(const PrintedDocument& document) override;
@@ -63,6 +66,8 @@ public:
     const Text& lastFile() const { return lastFile_; }
 
 private:
+    std::mutex mutex_;
+    std::map<Text, uint64_t> next_;  // by folder and printer: the number to try first
     Text lastFile_;
 };
 

@@ -1,9 +1,16 @@
 #include "platform/ui/printer.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
 
 #include "common/testing.h"
 #include "platform/automation/error.h"
+#include "platform/system/codepage.h"
 #include "platform/system/files.h"
 
 namespace qm::ui {
@@ -149,6 +156,67 @@ TEST_F(PrinterTest, TheFileSinkWritesOneFilePerDocument) {
     EXPECT_NE(first, second);
     EXPECT_EQ(first, sys::joinPath(sys::printDirectory(), L"__servidor_l_ser_1_1.txt"));
     EXPECT_EQ(sys::readTextLines(second), (std::vector<Text>{L"página 1", L"\f", L"página 2"}));
+}
+
+// Printers of several processes write to one print folder at once: every document is kept.
+TEST_F(PrinterTest, PrintersOfSeveralProcessesKeepEveryDocument) {
+    qm::testing::ScratchDir dir;
+    platform_->setEnvironment("QM47_PRINT_DIR", dir.path());
+    constexpr int kProcesses = 4, kDocuments = 60;
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            FilePrintSink sink;
+            bool ok = true;
+            for (int d = 0; d < kDocuments && ok; ++d) {
+                PrintedDocument doc;
+                doc.deviceName = L"Laser";
+                doc.pages = {
+                    PrintedPage{{PrintedLine{L"proceso " + std::to_wstring(p) + L" documento " + std::to_wstring(d)}}}};
+                try {
+                    sink.documentEnded(doc);
+                } catch (...) { ok = false; }
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::set<Text> documents;
+    std::size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(sys::nativePath(dir.path()))) {
+        ++files;
+        for (const Text& line : sys::readTextLines(codepage::fromUtf8(e.path().string()))) documents.insert(line);
+    }
+    EXPECT_EQ(files, static_cast<std::size_t>(kProcesses * kDocuments));
+    EXPECT_EQ(documents.size(), static_cast<std::size_t>(kProcesses * kDocuments));
+}
+
+// The sink goes on from its last number instead of looking again from 1.
+TEST_F(PrinterTest, TheFileSinkGoesOnFromItsLastNumber) {
+    qm::testing::ScratchDir dir;
+    platform_->setEnvironment("QM47_PRINT_DIR", dir.path());
+    FilePrintSink sink;
+    PrintedDocument doc;
+    doc.deviceName = L"Laser";
+    doc.pages = {PrintedPage{{PrintedLine{L"línea"}}}};
+    auto callsOfOne = [&] {
+        int before = 0, after = 0;
+        for (std::size_t op = 0; op < kFileOpCount; ++op) before += platform_->calls(static_cast<FileOp>(op));
+        sink.documentEnded(doc);
+        for (std::size_t op = 0; op < kFileOpCount; ++op) after += platform_->calls(static_cast<FileOp>(op));
+        return after - before;
+    };
+    const int second = (callsOfOne(), callsOfOne());
+    for (int i = 0; i < 40; ++i) sink.documentEnded(doc);
+    EXPECT_EQ(callsOfOne(), second);
+    EXPECT_EQ(sink.lastFile(), sys::joinPath(dir.path(), L"Laser_43.txt"));
 }
 
 }  // namespace
