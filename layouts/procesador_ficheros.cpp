@@ -239,7 +239,12 @@ bool clsProcesadorFicheros::booFormatos_Cargar(const Text& p_strFichero) {
     ficheroCargado_.clear();
     formatos_->clear();
     std::vector<Text> lineas;
-    if (!step(L"Carga Formatos", [&] { lineas = sys::readTextLines(p_strFichero); })) return false;
+    // A definition file saved with the UTF-8 byte-order mark is read as UTF-8, without the mark.
+    if (!step(L"Carga Formatos", [&] {
+            sys::TextLineReader lector(p_strFichero, sys::TextLineReader::Encoding::Utf8WhenMarked);
+            for (Text linea; lector.next(linea);) lineas.push_back(std::move(linea));
+        }))
+        return false;
     if (!cargarLineas(lineas)) return false;
     ficheroCargado_ = p_strFichero;
     return true;
@@ -639,10 +644,11 @@ void clsProcesadorFicheros::TratarFicheroDatos(const Text& p_strFichero, Collect
         Collection& contenedor = collectionOf(p_Contenedor);
         contenedor.clear();
         wchar_t estado = L' ';
-        const std::vector<Text> lineas = sys::readTextLines(p_strFichero);
+        // Line by line: a data file may be far larger than its listing.
+        sys::TextLineReader lector(p_strFichero);
         int32_t numero = 0;
         const Text raya(100, L'-');
-        for (const Text& linea : lineas) {
+        for (Text linea; lector.next(linea);) {
             ++numero;
             if (trimBlanks(linea).empty()) continue;
             auto col = Collection::create();

@@ -535,6 +535,40 @@ TEST_F(Procesador, ListsADataFileInRecordSequence) {
     EXPECT_EQ(desk->boxTexts(), (std::vector<Text>{L"El registro de la línea 3 no corresponde a ningún formato."}));
 }
 
+// A definition file saved as UTF-8 with its byte-order mark: the mark is no part of the first
+// layout's name and the letters are read as UTF-8.
+TEST_F(Procesador, ALayoutFileWithTheUtf8MarkLoadsTheSameLayouts) {
+    const Text f = dir.file(L"formatos_utf8.txt");
+    sys::writeFileAtomically(f, "\xEF\xBB\xBF" + codepage::toUtf8(codepage::fromCp1252(leerBytes(kFormatos))));
+    ASSERT_TRUE(p.booFormatos_Cargar(f));
+    EXPECT_EQ(p.strNombreFormato(1), Variant(L"INI"));
+    EXPECT_EQ(p.colFormatos().Count(), 3);
+    EXPECT_EQ(p.lngContadorCampo(L"INI", L"AÑO"), 1);
+    auto lineas = Collection::create();
+    p.ObtenerDatosFormato(L"INI", lineas);
+    EXPECT_EQ(unir(*asCollection(lineas->at(2))).substr(0, 22), L"INI|1|4|7|4|NUM|0|AÑO|");
+    EXPECT_EQ(desk->boxTexts(), std::vector<Text>{});
+}
+
+// A line longer than the system takes is refused with the box of the load or the listing; the
+// records before it are listed.
+TEST_F(Procesador, ALineLongerThanTheSystemTakesIsRefusedWithItsBox) {
+    const Text datos = dir.file(L"datos.txt");
+    sys::writeTextFile(datos, {ini, dec, Text(dec.size() + 1, L'X'), fir});
+    desk.platform().setLongestLine(dec.size());
+    auto c = Collection::create();
+    p.TratarFicheroDatos(datos, c);
+    EXPECT_EQ(c->Count(), 2 * 4);
+    EXPECT_EQ(desk->boxTitles(), (std::vector<Text>{L"Tratamiento Datos"}));
+    EXPECT_EQ(desk->boxTexts(), (std::vector<Text>{L"Espacio de cadenas insuficiente"}));
+
+    desk.platform().setLongestLine(20);
+    EXPECT_FALSE(p.booFormatos_Cargar(kFormatos));
+    EXPECT_EQ(p.colFormatos().Count(), 0);
+    EXPECT_EQ(desk->boxTitles(), (std::vector<Text>{L"Tratamiento Datos", L"Carga Formatos"}));
+    EXPECT_EQ(desk->boxTexts().back(), L"Espacio de cadenas insuficiente");
+}
+
 // --- The set of layouts, splitting and writing lines ----------------------------------------
 
 TEST_F(Procesador, AddsRemovesAndRenamesLayouts) {
