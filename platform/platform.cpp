@@ -167,7 +167,6 @@ Text Platform::writeTemporary(const Text& target, std::string_view bytes, const 
         if (anonymous) {
             if (open(folder, OpenMode::Anonymous, file) != 0) continue;
         } else {
-            removeStaleTemporaries(target);
             if (int e = createUniqueFile(stem, Text(), name, file); e != 0)
                 raise(e == EACCES ? err::PermissionDenied : diskFull(e) ? err::DiskFull : err::PathFileAccess);
         }
@@ -208,6 +207,8 @@ void Platform::writeWhole(const Text& path, std::string_view bytes) {
     if (!folderExists(folder)) raise(err::PathNotFound);
     FileInfo old;
     const bool replaces = stat(target, old) == 0 && old.kind == FileInfo::Kind::File;
+    // Even an anonymous temporary has a name between its link and the rename over the file.
+    removeStaleTemporaries(target);
     const Text temporary = writeTemporary(target, bytes, replaces ? &old : nullptr);
     if (int e = rename(temporary, target)) {
         remove(temporary);

@@ -160,8 +160,8 @@ public:
     // where the file system has them), flushed, renamed over the old one, then the folder flushed,
     // so a failure leaves the old file whole. The new file keeps the old one's permissions (and
     // owner, where that is allowed); a symbolic link is written through to the file it leads to.
-    // Where there are no anonymous files, the temporaries of earlier writes of the same file that
-    // nobody holds any longer (their writer was killed) are removed. Raises 76 when the folder is
+    // The temporaries of earlier writes of the same file that nobody holds any longer (their
+    // writer was killed while the temporary had a name) are removed first. Raises 76 when the folder is
     // missing, 70 when it refuses the new file, 61 when the disk is full, 75 for any other
     // failure (also when only flushing the folder failed: the new file is then in place, but
     // whether it survives a crash is unknown).

@@ -154,8 +154,8 @@ TEST_F(WriteWhole, KeepsTheOldFilesPermissionsAndWritesThroughALink) {
     EXPECT_EQ(errorOf([&] { platform().writeWhole(dir.file(L"ciclo"), "x"); }), err::PathFileAccess);
 }
 
-// Writers killed part-way through leave nothing that piles up: the anonymous temporary goes with
-// its writer, and where the file system has none the next write removes what they left.
+// Writers killed part-way through leave nothing that piles up: an anonymous temporary goes with
+// its writer, and the next write removes the named temporaries they left.
 TEST_F(WriteWhole, TemporariesOfKilledWritersDoNotPileUp) {
     const std::string big(8 << 20, 'k');
     for (int kill = 0; kill < 6; ++kill) {
@@ -169,19 +169,15 @@ TEST_F(WriteWhole, TemporariesOfKilledWritersDoNotPileUp) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
     }
-    std::unique_ptr<File> anonymous;
-    if (realPlatform().open(dir.path(), OpenMode::Anonymous, anonymous) == 0) {
-        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"datos.txt"});
-    }
-    anonymous.reset();
-    // Left by writers of this file without anonymous temporaries; another file's temporary, a
-    // name that is no temporary and one a live writer holds stay.
+    platform().writeWhole(file, "siguiente");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"datos.txt"});
+    // Left by killed writers of this file; another file's temporary, a name that is no temporary
+    // and one a live writer holds stay.
     for (const char* name :
          {"datos.txt.tmp1a2b", "datos.txt.tmpffffffff", "otro.txt.tmp12", "datos.txt.tmpzz", "datos.txt.tmp77"})
         std::ofstream(sys::nativePath(dir.file(codepage::fromUtf8(name)))) << "resto";
     std::unique_ptr<File> held;
     ASSERT_EQ(realPlatform().open(dir.file(L"datos.txt.tmp77"), OpenMode::Read, held), 0);
-    p->failCalls(FileOp::Open, EOPNOTSUPP, 0, 1);  // no anonymous file here
     platform().writeWhole(file, "final");
     EXPECT_EQ(platform().readWhole(file), "final");
     EXPECT_EQ(namesIn(dir.path()),
