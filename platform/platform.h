@@ -150,8 +150,8 @@ public:
     virtual int waitProcess(int32_t process) = 0;
 
     // --- Built on the primitives ------------------------------------------------------------
-    // Every member below that takes a file name raises 52 for one holding NUL (the primitives
-    // answer EINVAL), never using the name cut short at it.
+    // A file name holding NUL is never used cut short there: the primitives answer EINVAL, the
+    // members below that raise raise 52, and fileExists and folderExists answer false.
     bool fileExists(const Text& path);
     bool folderExists(const Text& path);
     // The bytes of a file. Raises 53 when it is missing, 75 when it cannot be read.

@@ -54,6 +54,8 @@ bool TextLineReader::fill() {
     if (ended_) return false;
     buffer_.erase(0, position_);
     position_ = 0;
+    // The room a long line took is given back once it is read.
+    if (buffer_.capacity() > 16 * kReadSize && buffer_.size() < kReadSize) buffer_.shrink_to_fit();
     const std::size_t kept = buffer_.size();
     buffer_.resize(kept + kReadSize);
     std::size_t got = 0;

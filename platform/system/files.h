@@ -28,7 +28,8 @@ bool fileExists(const Text& path);
 bool directoryExists(const Text& path);
 
 // Reads a text file in Windows-1252, lines ending at CR LF, CR or LF (no empty line after a final
-// line break). Raises 53 when the file is missing, 75 when it cannot be read.
+// line break). Raises 52 for a name holding NUL, 53 when the file is missing, 75 when it cannot be
+// read, 14 for a line longer than the platform takes (Platform::longestLine).
 std::vector<Text> readTextLines(const Text& path);
 
 // A text file read one line at a time (the lines as readTextLines gives them), so only the line
