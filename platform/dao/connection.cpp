@@ -1,7 +1,6 @@
 // Connections: opening a database file with its sidecar lock, the statements a connection may
 // prepare, closing; and the engine that opens them.
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,12 +18,38 @@ using detail::utf8;
 
 namespace {
 
+// The lock file holds two one-byte locks of its open file description: the use lock (shared or
+// exclusive, held for the life of the connection) and the gate. A holder that may be the last one
+// takes the gate exclusively before it tries the use lock exclusively and removes the file; an
+// opener holds the gate shared while it takes the use lock and checks that its file is still the
+// one at the path. So an opener never sees the use lock of a holder that is only making sure it
+// is the last, and no opener keeps a lock on a file that has just been removed.
+constexpr off_t kUseByte = 0;
+constexpr off_t kGateByte = 1;
+
+bool lockByte(int fd, off_t byte, short type, bool wait) noexcept {
+    struct flock l {};
+    l.l_type = type;
+    l.l_whence = SEEK_SET;
+    l.l_start = byte;
+    l.l_len = 1;
+    while (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &l) != 0)
+        if (errno != EINTR) return false;
+    return true;
+}
+
+bool samePath(int fd, const std::string& path) noexcept {
+    struct stat a {
+    }, b{};
+    return ::fstat(fd, &a) == 0 && ::stat(path.c_str(), &b) == 0 && a.st_ino == b.st_ino && a.st_dev == b.st_dev;
+}
+
 void releaseLock(int fd, const std::string& path) noexcept {
     if (fd < 0) return;
-    // The last holder removes the lock file; an opener racing with the removal sees that the
-    // file it locked is no longer the one at the path and tries again.
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
-    ::close(fd);
+    // The gate is waited for only as long as an opener takes to check its lock.
+    if (lockByte(fd, kGateByte, F_WRLCK, true) && lockByte(fd, kUseByte, F_WRLCK, false) && samePath(fd, path))
+        ::unlink(path.c_str());
+    ::close(fd);  // drops both locks
 }
 
 int acquireLock(const std::string& dbPath, const Text& name, bool exclusive, bool readOnly, std::string& lockPath) {
@@ -36,15 +61,22 @@ int acquireLock(const std::string& dbPath, const Text& name, bool exclusive, boo
             if (readOnly && !exclusive) return -1;  // a read-only folder: nobody can write anyway
             fail(err::FileInUse, name);
         }
-        if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        if (!lockByte(fd, kGateByte, F_RDLCK, true)) {
             ::close(fd);
             fail(err::FileInUse, name);
         }
-        struct stat a {
-        }, b{};
-        if (::fstat(fd, &a) == 0 && ::stat(lockPath.c_str(), &b) == 0 && a.st_ino == b.st_ino && a.st_dev == b.st_dev)
-            return fd;
-        ::close(fd);
+        bool locked = lockByte(fd, kUseByte, exclusive ? F_WRLCK : F_RDLCK, false);
+        bool current = samePath(fd, lockPath);
+        lockByte(fd, kGateByte, F_UNLCK, false);
+        if (!current) {  // removed by its last holder meanwhile: try the file now at the path
+            ::close(fd);
+            continue;
+        }
+        if (!locked) {
+            ::close(fd);
+            fail(err::FileInUse, name);
+        }
+        return fd;
     }
     fail(err::FileInUse, name);
 }

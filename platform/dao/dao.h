@@ -9,7 +9,8 @@
 // Decisions of the layer:
 // - A database is opened by file name and never created. Exclusive and shared opens hold a lock
 //   on the sidecar file "<name>.lck" beside it, so an exclusive open fails while any other
-//   connection has the file open, and a shared open fails while another holds it exclusively.
+//   connection has the file open, and a shared open fails while another holds it exclusively
+//   (and only then: the last holder removing the file never makes a shared open fail).
 // - Text is compared without regard to case by the collation NOCASE, which this layer registers
 //   on every connection in place of SQLite's own (it folds the Latin letters with accents as
 //   qm::foldUpper does, accents stay significant). Schemas declare text columns COLLATE NOCASE.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -66,6 +68,33 @@ TEST_F(DaoTest, ExclusiveAndSharedOpensExcludeEachOther) {
     EXPECT_EQ(errorOf([&] { ex->Close(); }), err::ObjectInvalid);
     EXPECT_NO_THROW(OpenDatabase(path, true, false)->Close());
     EXPECT_FALSE(exists(path + L".lck"));  // the last holder removes the lock file
+}
+
+TEST_F(DaoTest, SharedOpensFromSeveralProcessesNeverFindTheFileInUse) {
+    // Each process opens and closes the database over and over, read-write and read-only, while
+    // the others do the same; the last holder of each round removes the lock file meanwhile.
+    constexpr int kProcesses = 4, kOpens = 3000;
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int failures = 0;
+            for (int i = 0; i < kOpens; ++i)
+                if (errorOf([&] { OpenDatabase(path, false, i % 2 == 1)->Close(); }) != 0) ++failures;
+            ::_exit(failures > 255 ? 255 : failures);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "failed opens in one process";
+    }
+    EXPECT_FALSE(exists(path + L".lck"));
+    auto ex = OpenDatabase(path, true, false);  // nobody is left holding it
+    EXPECT_EQ(errorOf([&] { OpenDatabase(path, false, true); }), err::FileInUse);
 }
 
 TEST_F(DaoTest, NoCaseFoldsLatinLettersAndKeepsAccents) {
