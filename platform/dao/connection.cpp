@@ -81,6 +81,23 @@ int acquireLock(const std::string& dbPath, const Text& name, bool exclusive, boo
     fail(err::FileInUse, name);
 }
 
+// The read that makes SQLite check the file (and roll back a journal a dead writer left).
+int firstRead(sqlite3* db) noexcept {
+    return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+}
+
+int rollBackLeftJournal(const std::string& path, int busyTimeoutMs) noexcept {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, busyTimeoutMs);
+        rc = firstRead(db);
+    }
+    sqlite3_close_v2(db);
+    return rc;
+}
+
 }  // namespace
 
 void Connection::close() noexcept {
@@ -184,12 +201,18 @@ DatabaseRef Engine::OpenDatabase(const Text& name, bool exclusive, bool readOnly
     sqlite3_set_authorizer(conn->db, detail::authorizer, conn.get());
     {
         detail::ModeScope scope(*conn, Connection::Mode::Internal);
-        rc = sqlite3_exec(conn->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        rc = firstRead(conn->db);
+        // A writer that died in a transaction left its journal behind, which a read-only
+        // connection cannot roll back: a passing read-write connection does, then the read runs.
+        if ((rc == SQLITE_READONLY_ROLLBACK || rc == SQLITE_READONLY_RECOVERY) && readOnly &&
+            rollBackLeftJournal(path, busyTimeoutMs_) == SQLITE_OK)
+            rc = firstRead(conn->db);
         if (rc != SQLITE_OK) {
             int code = rc & 0xFF;
             conn->close();
             if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) fail(err::NotADatabase, name);
-            if (code == SQLITE_BUSY || code == SQLITE_LOCKED) fail(err::Locked);
+            // A journal nobody here can roll back: the database stays unusable until someone can.
+            if (code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_READONLY) fail(err::Locked);
             fail(err::CannotOpen, name);
         }
         if (!readOnly) sqlite3_exec(conn->db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);

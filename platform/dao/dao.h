@@ -22,6 +22,8 @@
 //   statement, ATTACH/DETACH, PRAGMA and VACUUM are refused (3219, 3142), and so is a NUL inside
 //   the SQL text. Execute runs exactly one statement that is not a query, with the same refusals
 //   except writing.
+// - A writer that died in a transaction leaves a journal behind; a read-only open rolls it back
+//   through a passing read-write connection, or fails with 3218 when nobody here can.
 // - Values as text, as the desktop database shows them: integers in decimal, reals with "." and
 //   no exponent for ordinary magnitudes (15 significant digits), a null as null; a blob cannot be
 //   read as a value (error 13).

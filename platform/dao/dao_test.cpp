@@ -97,6 +97,35 @@ TEST_F(DaoTest, SharedOpensFromSeveralProcessesNeverFindTheFileInUse) {
     EXPECT_EQ(errorOf([&] { OpenDatabase(path, false, true); }), err::FileInUse);
 }
 
+TEST_F(DaoTest, AJournalLeftByADeadWriterIsRolledBackByAReadOnlyOpen) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // A writer whose changes outgrow its cache writes them into the file, then dies before
+        // it commits: the journal holds what the file held before.
+        sqlite3* db = nullptr;
+        sqlite3_open(codepage::toUtf8(path).c_str(), &db);
+        sqlite3_exec(db,
+                     "PRAGMA cache_size = 2; BEGIN; DELETE FROM T; "
+                     "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                     "INSERT INTO T (ID, NOMBRE) SELECT i, printf('%0500d', i) FROM n;",
+                     nullptr, nullptr, nullptr);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(exists(path + L"-journal"));
+
+    auto ro = OpenDatabase(path, false, true);
+    auto rs = ro->OpenRecordset(L"SELECT COUNT(*), MAX(ID) FROM T");
+    EXPECT_EQ(rs->Fields(0)->valueText(), L"3");
+    EXPECT_EQ(rs->Fields(1)->valueText(), L"3");
+    rs->Close();
+    ro->Close();
+    EXPECT_FALSE(exists(path + L"-journal"));
+    EXPECT_NO_THROW(OpenDatabase(path, false, false)->Execute(L"DELETE FROM T WHERE ID = 3"));
+}
+
 TEST_F(DaoTest, NoCaseFoldsLatinLettersAndKeepsAccents) {
     struct Case {
         const char* a;
