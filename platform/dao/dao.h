@@ -24,6 +24,7 @@
 //   except writing.
 // - A writer that died in a transaction leaves a journal behind; a read-only open rolls it back
 //   through a passing read-write connection, or fails with 3218 when nobody here can.
+// - Every failure carries the database's own (Spanish) text, never SQLite's message.
 // - Values as text, as the desktop database shows them: integers in decimal, reals with "." and
 //   no exponent for ordinary magnitudes (15 significant digits), a null as null; a blob cannot be
 //   read as a value (error 13).

@@ -244,6 +244,37 @@ TEST_F(DaoTest, ExecuteRunsOneStatementAndNumbersItsFailures) {
     EXPECT_EQ(errorOf([&] { ro->Execute(L"DELETE FROM T"); }), err::ReadOnly);
 }
 
+TEST_F(DaoTest, FailuresCarryTheDatabaseTextsNotTheEngineMessages) {
+    auto db = OpenDatabase(path);
+    db->Execute(L"CREATE TABLE PADRE (ID INTEGER PRIMARY KEY)");
+    db->Execute(
+        L"CREATE TABLE HIJO (ID INTEGER PRIMARY KEY, PADRE INTEGER REFERENCES PADRE (ID), "
+        L"CANTIDAD INTEGER CHECK (CANTIDAD > 0))");
+    struct Case {
+        const wchar_t* sql;
+        int32_t number;
+        const wchar_t* text;
+    } cases[] = {
+        {L"INSERT INTO HIJO (ID, PADRE) VALUES (1, 7)", err::RelatedRecordRequired,
+         L"No se puede agregar o cambiar el registro porque se necesita un registro relacionado en la tabla ''."},
+        {L"INSERT INTO HIJO (ID, CANTIDAD) VALUES (2, -1)", err::ValidationRule,
+         L"Uno o más valores no están permitidos por la regla de validación establecida. Introduzca un valor que la "
+         L"expresión de este campo pueda aceptar."},
+        {L"INSERTAR EN T", err::SyntaxError, L"Error de sintaxis en la instrucción SQL 'INSERTAR'."},
+        {L"UPDATE T SET NOTA = 'x", err::SyntaxError, L"Error de sintaxis en la instrucción SQL ''x'."},
+        {L"UPDATE T SET FALTA = 1", err::Engine, L"Error reservado (1); no hay mensaje para este error."},
+    };
+    for (const auto& c : cases) {
+        try {
+            db->Execute(c.sql);
+            ADD_FAILURE() << codepage::toUtf8(c.sql);
+        } catch (const AutomationError& e) {
+            EXPECT_EQ(e.number(), c.number) << codepage::toUtf8(c.sql);
+            EXPECT_EQ(e.description(), c.text) << codepage::toUtf8(c.sql);
+        }
+    }
+}
+
 TEST_F(DaoTest, ValuesBecomeTextAsTheEngineShowedThem) {
     auto db = OpenDatabase(path);
     struct Case {

@@ -19,10 +19,22 @@ Text fill(int32_t number, TextView name) {
 
 void fail(int32_t number, TextView name) { throw AutomationError(number, fill(number, name), L"DAO"); }
 
+namespace {
+// The name SQLite quotes after `marker` in its message ('near "X": syntax error'), or "".
+Text quotedAfter(const std::string& msg, const char* marker) {
+    auto p = msg.find(marker);
+    if (p == std::string::npos) return {};
+    p += std::char_traits<char>::length(marker);
+    auto q = msg.find('"', p);
+    return codepage::fromUtf8(msg.substr(p, q == std::string::npos ? std::string::npos : q - p));
+}
+}  // namespace
+
+// SQLite's own messages are English: every failure is raised with the catalogue's text, the name
+// taken from SQLite's message where the text has a place for one.
 void raiseSqlite(sqlite3* db, int rc) {
     int ext = db ? sqlite3_extended_errcode(db) : rc;
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    Text wmsg = codepage::fromUtf8(msg);
     switch (ext) {
         case SQLITE_CONSTRAINT_PRIMARYKEY:
         case SQLITE_CONSTRAINT_UNIQUE: fail(err::DuplicateKey);
@@ -30,11 +42,11 @@ void raiseSqlite(sqlite3* db, int rc) {
             auto p = msg.find(": ");
             fail(err::NullNotAllowed, p == std::string::npos ? Text() : codepage::fromUtf8(msg.substr(p + 2)));
         }
-        case SQLITE_CONSTRAINT_FOREIGNKEY: throw AutomationError(err::RelatedRecordRequired, wmsg, L"DAO");
+        case SQLITE_CONSTRAINT_FOREIGNKEY: fail(err::RelatedRecordRequired);
         default: break;
     }
     switch (rc & 0xFF) {
-        case SQLITE_CONSTRAINT: throw AutomationError(err::ValidationRule, wmsg, L"DAO");
+        case SQLITE_CONSTRAINT: fail(err::ValidationRule);
         case SQLITE_BUSY:
         case SQLITE_LOCKED: fail(err::Locked);
         case SQLITE_READONLY: fail(err::ReadOnly);
@@ -42,13 +54,14 @@ void raiseSqlite(sqlite3* db, int rc) {
         case SQLITE_CORRUPT: fail(err::NotADatabase);
         case SQLITE_AUTH: fail(err::InvalidOperation);
         case SQLITE_NOMEM: qm::raise(qm::err::OutOfMemory);
+        case SQLITE_FULL: qm::raise(qm::err::DiskFull);
         default: break;
     }
     if (msg.rfind("no such table: ", 0) == 0) fail(err::TableNotFound, codepage::fromUtf8(msg.substr(15)));
-    if (msg.find("syntax error") != std::string::npos || msg.find("incomplete input") != std::string::npos ||
-        msg.find("unrecognized token") != std::string::npos)
-        throw AutomationError(err::SyntaxError, wmsg, L"DAO");
-    throw AutomationError(err::Engine, wmsg, L"DAO");
+    if (msg.find("syntax error") != std::string::npos) fail(err::SyntaxError, quotedAfter(msg, "near \""));
+    if (msg.find("unrecognized token") != std::string::npos) fail(err::SyntaxError, quotedAfter(msg, "token: \""));
+    if (msg.find("incomplete input") != std::string::npos) fail(err::SyntaxError);
+    fail(err::Engine, std::to_wstring(ext));
 }
 
 }  // namespace detail
