@@ -320,7 +320,7 @@ TEST_F(StorageTest, StatementsRecordTheDuplicateKeyFlagAndShowBoxesByTheMatrix) 
 TEST_F(StorageTest, CodeListsAreKeyedByCodeInListOrder) {
     auto s = connected();
     auto listas = Collection::create();
-    EXPECT_EQ(s->booAgregarLista(L" numeros ", L"COD", true, L"DES_CAS", L"DES_EUS", L"ORDEN", L"LISTA_NUM", listas),
+    EXPECT_EQ(s->booAgregarLista(L" numeros ", L"COD", true, L"DES_CAS", L"DES_EUS", L"COD", L"LISTA_NUM", listas),
               Variant(true));
     auto num = asCollection(listas->at(L"NUMEROS"));
     ASSERT_EQ(num->Count(), 2);
@@ -333,7 +333,8 @@ TEST_F(StorageTest, CodeListsAreKeyedByCodeInListOrder) {
     EXPECT_EQ(asCollection(num->at(2))->at(L"DES_CAS").text(), L"Dos");
     EXPECT_EQ(uno->keyAt(1), L"CODIGO");
 
-    EXPECT_EQ(s->booAgregarLista(L"Textos", L"COD", false, L"DES_CAS", L"DES_EUS", L"ORDEN", L"LISTA_TXT", listas),
+    // Ordered by the Basque description, which is null for "añ".
+    EXPECT_EQ(s->booAgregarLista(L"Textos", L"COD", false, L"DES_CAS", L"DES_EUS", L"DES_EUS", L"LISTA_TXT", listas),
               Variant(true));
     auto txt = asCollection(listas->at(L"TEXTOS"));
     EXPECT_EQ(txt->keyAt(1), L"K_AÑ");
@@ -342,18 +343,25 @@ TEST_F(StorageTest, CodeListsAreKeyedByCodeInListOrder) {
     EXPECT_TRUE(boxes().empty());
 
     // A name already present, case and blanks aside.
-    EXPECT_EQ(s->booAgregarLista(L"  textos", L"COD", false, L"DES_CAS", L"DES_EUS", L"ORDEN", L"LISTA_TXT", listas),
+    EXPECT_EQ(s->booAgregarLista(L"  textos", L"COD", false, L"DES_CAS", L"DES_EUS", L"COD", L"LISTA_TXT", listas),
               Variant(false));
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].title, Text(L"Agregar Lista"));
     // Codes that differ only in case.
-    EXPECT_EQ(s->booAgregarLista(L"CASO", L"COD", false, L"DES_CAS", L"DES_EUS", L"ORDEN", L"LISTA_CASO", listas),
+    EXPECT_EQ(s->booAgregarLista(L"CASO", L"COD", false, L"DES_CAS", L"DES_EUS", L"COD", L"LISTA_CASO", listas),
               Variant(false));
     ASSERT_EQ(boxes().size(), 2u);
     EXPECT_EQ(boxes()[1].title, Text(L"Crear Lista"));
     EXPECT_FALSE(listas->contains(L"CASO"));
+    // An order column that is not one of the three read: the engine refuses the distinct read.
+    EXPECT_EQ(s->booAgregarLista(L"ORDEN", L"COD", true, L"DES_CAS", L"DES_EUS", L"ORDEN", L"LISTA_NUM", listas),
+              Variant(false));
+    ASSERT_EQ(boxes().size(), 3u);
+    EXPECT_EQ(boxes()[2].title, Text(L"Consulta SQL"));
+    EXPECT_EQ(boxes()[2].prompt, Text(L"La cláusula ORDER BY ([ORDEN]) entra en conflicto con DISTINCT."));
+    EXPECT_FALSE(listas->contains(L"ORDEN"));
     // A missing table: the read's own box, no list.
-    EXPECT_EQ(s->booAgregarLista(L"NADA", L"COD", false, L"DES_CAS", L"DES_EUS", L"ORDEN", L"NO_HAY", listas),
+    EXPECT_EQ(s->booAgregarLista(L"NADA", L"COD", false, L"DES_CAS", L"DES_EUS", L"COD", L"NO_HAY", listas),
               Variant(false));
     EXPECT_EQ(boxes().back().title, Text(L"Consulta SQL"));
     EXPECT_EQ(listas->Count(), 2);

@@ -158,6 +158,14 @@ sqlite3_stmt* prepareOne(Connection& c, const std::string& sql, Connection::Mode
             fail(err::CharactersAfterEnd);
         }
     }
+    if (mode == Connection::Mode::Read) {
+        try {
+            refuseOrderOutsideDistinct(std::string_view(sql.data(), tail ? tail - sql.c_str() : sql.size()));
+        } catch (...) {
+            sqlite3_finalize(st);
+            throw;
+        }
+    }
     return st;
 }
 

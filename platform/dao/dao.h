@@ -21,7 +21,8 @@
 // - A result set accepts one statement that only reads; a statement that writes, a second
 //   statement, ATTACH/DETACH, PRAGMA and VACUUM are refused (3219, 3142), and so is a NUL inside
 //   the SQL text. Execute runs exactly one statement that is not a query, with the same refusals
-//   except writing.
+//   except writing. A result set of SELECT DISTINCT ordered by a term that is not one of its
+//   selected columns is refused (3093).
 // - A writer that died in a transaction leaves a journal behind; a read-only open rolls it back
 //   through a passing read-write connection, or fails with 3218 when nobody here can.
 // - Every failure carries the database's own (Spanish) text, never SQLite's message.
@@ -63,6 +64,7 @@ inline constexpr int32_t TooFewParameters = 3061;       // Pocos parámetros. Se
 inline constexpr int32_t SelectNotExecutable = 3065;    // a query that returns rows given to Execute
 inline constexpr int32_t SyntaxError = 3075;            // the statement cannot be understood
 inline constexpr int32_t TableNotFound = 3078;          // no such table or query
+inline constexpr int32_t OrderNotSelected = 3093;       // SELECT DISTINCT ordered by a column it does not select
 inline constexpr int32_t CharactersAfterEnd = 3142;     // a second statement after the first
 inline constexpr int32_t RelatedRecordRequired = 3201;  // foreign key
 inline constexpr int32_t Locked = 3218;                 // busy beyond the wait

@@ -275,6 +275,41 @@ TEST_F(DaoTest, FailuresCarryTheDatabaseTextsNotTheEngineMessages) {
     }
 }
 
+TEST_F(DaoTest, DistinctRowsAreOrderedOnlyBySelectedColumns) {
+    auto db = OpenDatabase(path);
+    db->Execute(L"INSERT INTO qm_querydefs VALUES ('Distintos', 'SELECT DISTINCT NOMBRE FROM T ORDER BY ID')");
+    struct Case {
+        const wchar_t* sql;
+        const wchar_t* refusedTerm;  // null: accepted
+    } cases[] = {
+        {L"SELECT DISTINCT NOMBRE FROM T ORDER BY ID", L"ID"},
+        {L"SELECT DISTINCT [NOMBRE],[NOTA] FROM [T]  ORDER BY [IMPORTE] DESC", L"[IMPORTE] DESC"},
+        {L"select distinct NOMBRE, NOTA from T where ID > 1 order by NOMBRE, T.ID", L"T.ID"},
+        {L"SELECT DISTINCT NOMBRE FROM T ORDER BY ID + 0", L"ID + 0"},
+        {L"SELECT DISTINCT [NOMBRE],[NOTA] FROM [T]  ORDER BY [NOMBRE]", nullptr},
+        {L"SELECT DISTINCT T.NOMBRE FROM T ORDER BY nombre COLLATE NOCASE DESC", nullptr},
+        {L"SELECT DISTINCT NOMBRE AS N FROM T ORDER BY N", nullptr},
+        {L"SELECT DISTINCT ID + 1 FROM T ORDER BY ID + 1 LIMIT 2", nullptr},
+        {L"SELECT DISTINCT * FROM T ORDER BY IMPORTE", nullptr},
+        {L"SELECT DISTINCT NOMBRE FROM T ORDER BY 1", nullptr},
+        {L"SELECT NOMBRE FROM T ORDER BY ID", nullptr},
+        {L"SELECT DISTINCT NOMBRE FROM T WHERE ID IN (SELECT ID FROM T ORDER BY IMPORTE) ORDER BY NOMBRE", nullptr},
+    };
+    for (const auto& c : cases) {
+        try {
+            auto rs = db->OpenRecordset(c.sql);
+            if (c.refusedTerm) ADD_FAILURE() << "accepted: " << codepage::toUtf8(c.sql);
+            EXPECT_FALSE(rs->Eof()) << codepage::toUtf8(c.sql);
+        } catch (const AutomationError& e) {
+            ASSERT_NE(c.refusedTerm, nullptr) << codepage::toUtf8(c.sql) << ": " << codepage::toUtf8(e.description());
+            EXPECT_EQ(e.number(), err::OrderNotSelected);
+            EXPECT_EQ(e.description(),
+                      L"La cláusula ORDER BY (" + Text(c.refusedTerm) + L") entra en conflicto con DISTINCT.");
+        }
+    }
+    EXPECT_EQ(errorOf([&] { db->QueryDefs(L"Distintos")->OpenRecordset(); }), err::OrderNotSelected);
+}
+
 TEST_F(DaoTest, ValuesBecomeTextAsTheEngineShowedThem) {
     auto db = OpenDatabase(path);
     struct Case {

@@ -87,6 +87,7 @@ Text errorText(int32_t number) {
         case err::TableNotFound:
             return L"El motor de base de datos no puede encontrar la tabla o consulta de entrada '|'. Asegúrese de "
                    L"que existe y que su nombre está escrito correctamente.";
+        case err::OrderNotSelected: return L"La cláusula ORDER BY (|) entra en conflicto con DISTINCT.";
         case err::CharactersAfterEnd: return L"Se encontraron caracteres después del final de la instrucción SQL.";
         case err::RelatedRecordRequired:
             return L"No se puede agregar o cambiar el registro porque se necesita un registro relacionado en la "

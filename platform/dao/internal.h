@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dao/dao.h"
@@ -77,6 +78,8 @@ struct Stmt {
 
 // Prepares exactly one statement; a second statement after it raises 3142.
 sqlite3_stmt* prepareOne(Connection& c, const std::string& sql, Connection::Mode mode);
+// Refuses (3093) a SELECT DISTINCT ordered by a term that is not one of its selected columns.
+void refuseOrderOutsideDistinct(std::string_view sql);
 // Refuses every SQL action a statement of the connection's current mode may not take.
 int authorizer(void* ctx, int action, const char*, const char*, const char*, const char*);
 
