@@ -1,5 +1,7 @@
 #include "common/sql_text.h"
 
+#include "platform/automation/error.h"
+
 namespace qm {
 
 Text sqlTextLiteral(TextView s) {
@@ -42,6 +44,21 @@ Text sqlBracketed(TextView name) {
 std::optional<Text> sqlQuotedName(TextView name) {
     if (name.find_first_of(L"[]") != TextView::npos) return std::nullopt;
     return sqlBracketed(name);
+}
+
+Text sqlConfiguredName(TextView name) {
+    Text n = trimBlanks(name);
+    if (n.size() >= 2 && n.front() == L'[' && n.back() == L']') n = n.substr(1, n.size() - 2);
+    bool valido = !trimBlanks(n).empty();
+    for (wchar_t c : n)
+        if (c < 0x20) valido = false;
+    std::optional<Text> entreCorchetes = valido ? sqlQuotedName(n) : std::nullopt;
+    if (!entreCorchetes)
+        raise(3125,
+              L"'" + Text(name) +
+                  L"' no es un nombre válido. Asegúrese de que no incluye caracteres o signos de "
+                  L"puntuación no válidos y que no es demasiado largo.");
+    return std::move(*entreCorchetes);
 }
 
 }  // namespace qm

@@ -20,5 +20,9 @@ Text sqlBracketed(TextView name);
 // The same for a name a caller gives: nothing when it holds "[" or "]", which would end the
 // bracketed name early and let the rest of it pass as SQL text.
 std::optional<Text> sqlQuotedName(TextView name);
+// A table or column name the host configured, bracketed for a statement; a name already written
+// in brackets is taken as it stands inside them. An empty name, one holding a control character
+// and one that brackets cannot hold raise 3125 rather than reach the SQL text.
+Text sqlConfiguredName(TextView name);
 
 }  // namespace qm

@@ -21,22 +21,6 @@ struct CierreResultado {
 
 }  // namespace
 
-Text identificadorSql(const Text& nombre) {
-    Text n = Trim(nombre);
-    // A name the host already wrote in brackets is taken as it stands inside them.
-    if (n.size() >= 2 && n.front() == L'[' && n.back() == L']') n = n.substr(1, n.size() - 2);
-    bool valido = !Trim(n).empty();
-    for (wchar_t c : n)
-        if (c < 0x20) valido = false;
-    std::optional<Text> entreCorchetes = valido ? sqlQuotedName(n) : std::nullopt;
-    if (!entreCorchetes)
-        raise(3125,
-              L"'" + nombre +
-                  L"' no es un nombre válido. Asegúrese de que no incluye caracteres o signos de "
-                  L"puntuación no válidos y que no es demasiado largo.");
-    return std::move(*entreCorchetes);
-}
-
 void clsGestorMensajes::describe(Members<clsGestorMensajes>& m) {
     using T = clsGestorMensajes;
     using Get = const Text& (T::*)() const noexcept;
@@ -70,7 +54,7 @@ dao::Database& clsGestorMensajes::conexion() const {
 }
 
 Text clsGestorMensajes::sqlTabla(const Text& tabla) const {
-    return L"SELECT * FROM " + identificadorSql(strTabla_) + L" WHERE " + identificadorSql(strCampoObjeto_) + L" = " +
+    return L"SELECT * FROM " + sqlConfiguredName(strTabla_) + L" WHERE " + sqlConfiguredName(strCampoObjeto_) + L" = " +
         sqlTextLiteral(tabla);
 }
 
@@ -173,7 +157,7 @@ Text clsGestorMensajes::strMensajeInmediato(const Text& p_strObjeto, int32_t p_l
         dao::RecordsetRef rst;
         CierreResultado cierre{rst};
         rst = conexion().OpenRecordset(
-            sqlTabla(tabla) + L" AND " + identificadorSql(strCampoCodigo_) + L" = " + std::to_wstring(p_lngCodigo),
+            sqlTabla(tabla) + L" AND " + sqlConfiguredName(strCampoCodigo_) + L" = " + std::to_wstring(p_lngCodigo),
             dao::dbOpenSnapshot, kOpcionesConsulta);
         if (!rst->Eof()) texto = CStr(rst->Fields(idioma == L"E" ? strCampoEus_ : strCampoCas_)->Value());
         rst->Close();

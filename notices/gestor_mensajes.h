@@ -79,7 +79,4 @@ private:
     bool localCompleta_ = false;
 };
 
-// A table or column name in brackets, for SQL text (a name that brackets cannot hold raises 3125).
-Text identificadorSql(const Text& nombre);
-
 }  // namespace qm::notices

@@ -1,6 +1,7 @@
 #include "outputs/combo_consulta.h"
 
 #include "common/failure.h"
+#include "common/sql_text.h"
 #include "common/text.h"
 #include "outputs/ges_presentacion.h"
 #include "platform/automation/convert.h"
@@ -76,10 +77,10 @@ void clsComboConsulta::CargarValores() {
     Text sql;
     bool preparada = step(kTitulo, [&] {
         gestor = &gestorDe(objGesPresentacion);
-        Text codigo = nombreSql(campo(objCampoCodigo).strCampoTabla());
-        Text descripcion = nombreSql(campo(objCampoDescripcion).strCampoTabla());
+        Text codigo = sqlConfiguredName(campo(objCampoCodigo).strCampoTabla());
+        Text descripcion = sqlConfiguredName(campo(objCampoDescripcion).strCampoTabla());
         // No WHERE clause: the entries do not depend on the other filters.
-        sql = L"SELECT DISTINCT " + codigo + L"," + descripcion + L" FROM " + nombreSql(gestor->strConsulta) +
+        sql = L"SELECT DISTINCT " + codigo + L"," + descripcion + L" FROM " + sqlConfiguredName(gestor->strConsulta) +
             L" ORDER BY " + codigo;
     });
     step(kTitulo, [&] {

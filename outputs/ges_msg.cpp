@@ -10,24 +10,6 @@ namespace qm::outputs {
 
 namespace {
 
-// A table or column name the host configured, bracketed for the statement; a name brackets
-// cannot hold (or an empty one) is refused rather than pasted into the SQL text.
-Text nombreSql(const Text& nombre) {
-    Text n = trimBlanks(nombre);
-    // A name the host already wrote in brackets is taken as it stands inside them.
-    if (n.size() >= 2 && n.front() == L'[' && n.back() == L']') n = n.substr(1, n.size() - 2);
-    bool valido = !trimBlanks(n).empty();
-    for (wchar_t c : n)
-        if (c < 0x20) valido = false;
-    std::optional<Text> entreCorchetes = valido ? sqlQuotedName(n) : std::nullopt;
-    if (!entreCorchetes)
-        raise(3125,
-              L"'" + nombre +
-                  L"' no es un nombre válido. Asegúrese de que no incluye caracteres o signos de "
-                  L"puntuación no válidos y que no es demasiado largo.");
-    return std::move(*entreCorchetes);
-}
-
 // The name a row of the keyed-row loader keeps a column under.
 Text claveColumna(const Text& nombre) {
     Text n = trimBlanks(nombre);
@@ -57,8 +39,8 @@ bool clsGesMSG::booCargar(dao::DatabaseRef& p_Dtb) {
     return guard(kSinTitulo, false, [&] {
         Collection& mensajes = collectionOf(colMensajes);
         storage::VaciarColeccion(colMensajes);
-        Text sql = L"SELECT " + nombreSql(strCampoCas) + L"," + nombreSql(strCampoEus) + L"," +
-            nombreSql(strCampoCodigo) + L" FROM " + nombreSql(strTabla);
+        Text sql = L"SELECT " + sqlConfiguredName(strCampoCas) + L"," + sqlConfiguredName(strCampoEus) + L"," +
+            sqlConfiguredName(strCampoCodigo) + L" FROM " + sqlConfiguredName(strTabla);
         CollectionRef filas = Collection::create();
         if (!storage::booBAS_CargarColeccion(p_Dtb, filas, sql, 0)) return false;
         const Text cas = claveColumna(strCampoCas), eus = claveColumna(strCampoEus),

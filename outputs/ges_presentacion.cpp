@@ -49,21 +49,6 @@ clsGesPresentacion& gestorDe(const WeakRef<clsGesPresentacion>& ref) {
     return *g;
 }
 
-Text nombreSql(const Text& nombre) {
-    Text n = Trim(nombre);
-    if (n.size() >= 2 && n.front() == L'[' && n.back() == L']') n = n.substr(1, n.size() - 2);
-    bool valido = !Trim(n).empty();
-    for (wchar_t c : n)
-        if (c < 0x20) valido = false;
-    std::optional<Text> entreCorchetes = valido ? sqlQuotedName(n) : std::nullopt;
-    if (!entreCorchetes)
-        raise(3125,
-              L"'" + nombre +
-                  L"' no es un nombre válido. Asegúrese de que no incluye caracteres o signos de "
-                  L"puntuación no válidos y que no es demasiado largo.");
-    return std::move(*entreCorchetes);
-}
-
 void clsGesPresentacion::describe(Members<clsGesPresentacion>& m) {
     using T = clsGesPresentacion;
     m.field(L"strNombre", &T::strNombre)
@@ -104,7 +89,7 @@ void clsGesPresentacion::describe(Members<clsGesPresentacion>& m) {
 clsGesPresentacion::clsGesPresentacion() {
     // By default the personal settings live beside the library, in a file named after it.
     quietStep([&] {
-        strFicConfiguracion = strComponerRuta(sys::libraryFolderOf(reinterpret_cast<const void*>(&nombreSql)),
+        strFicConfiguracion = strComponerRuta(sys::libraryFolderOf(reinterpret_cast<const void*>(&gestorDe)),
                                               Text(QM47_LIBRARY) + L".INI");
     });
     colCampos = Collection::create();
@@ -186,7 +171,8 @@ bool clsGesPresentacion::booCargarConfiguracion(const Text& p_strBDL) {
 bool clsGesPresentacion::CargarCampos(dao::DatabaseRef& p_Dtb) {
     constexpr const wchar_t* kTitulo = L"Cargar Campos";
     Text sql;
-    if (!step(kTitulo, [&] { sql = L"SELECT * FROM " + nombreSql(strNombre + L"_CAMPOS") + L" ORDER BY ORDEN"; }))
+    if (!step(kTitulo,
+              [&] { sql = L"SELECT * FROM " + sqlConfiguredName(strNombre + L"_CAMPOS") + L" ORDER BY ORDEN"; }))
         return false;
     CollectionRef filas = Collection::create();
     if (!storage::booBAS_CargarColeccion(p_Dtb, filas, sql, 0)) return false;
@@ -209,7 +195,8 @@ bool clsGesPresentacion::CargarCampos(dao::DatabaseRef& p_Dtb) {
 bool clsGesPresentacion::CargarCombos(dao::DatabaseRef& p_Dtb) {
     constexpr const wchar_t* kTitulo = L"Cargar Combos";
     Text sql;
-    if (!step(kTitulo, [&] { sql = L"SELECT * FROM " + nombreSql(strNombre + L"_COMBOS") + L" ORDER BY ORDEN"; }))
+    if (!step(kTitulo,
+              [&] { sql = L"SELECT * FROM " + sqlConfiguredName(strNombre + L"_COMBOS") + L" ORDER BY ORDEN"; }))
         return false;
     CollectionRef filas = Collection::create();
     if (!storage::booBAS_CargarColeccion(p_Dtb, filas, sql, 0)) return false;
@@ -249,7 +236,8 @@ void clsGesPresentacion::CargarOrdenacionInicial() {
 Text clsGesPresentacion::strListaCampos(const CollectionRef& p_colCampos, bool* ok) {
     return guard(L"Lista Campos", Text(), ok, [&] {
         Text lista;
-        for (const Variant& item : collectionOf(p_colCampos)) lista += nombreSql(campoDe(item)->strCampoTabla()) + L",";
+        for (const Variant& item : collectionOf(p_colCampos))
+            lista += sqlConfiguredName(campoDe(item)->strCampoTabla()) + L",";
         if (!lista.empty()) lista.pop_back();
         return lista;
     });
@@ -263,7 +251,7 @@ Text clsGesPresentacion::strClausulaWhere(bool* ok) {
             CampoRef campo = campoDe(item);
             Text literal = campo->literalSQL();
             if (literal == L"NULL") continue;
-            clausula += nombreSql(campo->strCampoTabla()) + L"=" + literal + Text(kY);
+            clausula += sqlConfiguredName(campo->strCampoTabla()) + L"=" + literal + Text(kY);
         }
         if (clausula.empty()) return clausula;
         clausula.resize(clausula.size() - kY.size());
@@ -275,8 +263,8 @@ Text clsGesPresentacion::strSQL_SELECT() {
     // The statement is whole or "": a part that failed leaves nothing to run.
     bool ok = true;
     Text sql = guard(L"strSQL_SELECT", Text(), &ok, [&] {
-        Text s =
-            L"SELECT " + strListaCampos(colCampos, &ok) + L" FROM " + nombreSql(strConsulta) + strClausulaWhere(&ok);
+        Text s = L"SELECT " + strListaCampos(colCampos, &ok) + L" FROM " + sqlConfiguredName(strConsulta) +
+            strClausulaWhere(&ok);
         if (collectionOf(colOrden).Count() > 0) s += L" ORDER BY " + strListaCampos(colOrden, &ok);
         return s;
     });

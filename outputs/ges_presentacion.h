@@ -92,8 +92,4 @@ struct RelojDeArena {
     RelojDeArena& operator=(const RelojDeArena&) = delete;
 };
 
-// A table or column name written into SQL text between square brackets (a name written in
-// brackets is taken as it stands inside them); a name that brackets cannot hold raises 3125.
-Text nombreSql(const Text& nombre);
-
 }  // namespace qm::outputs
