@@ -11,22 +11,12 @@ namespace qm::statements {
 
 Text nombreSQL(const Text& nombre) { return sqlBracketed(UCase(Trim(nombre))); }
 
-Text nombreSQLCargado(const Text& nombre) {
-    std::optional<Text> entreCorchetes = sqlQuotedName(nombre);
-    if (!entreCorchetes)
-        raise(3125,
-              L"'" + nombre +
-                  L"' no es un nombre válido. Asegúrese de que no incluye caracteres o signos de "
-                  L"puntuación no válidos y que no es demasiado largo.");
-    return std::move(*entreCorchetes);
-}
-
 bool clsConexionCampo::booCargarPropiedades(const Text& p_strConexion, const Text& p_strTabla,
                                             const CollectionRef& p_col) {
     return guard(L"Cargar Propiedades", false, [&] {
         auto valor = [&](int32_t i) { return UCase(Trim(CStr(p_col->at(i)))); };
         strNombre_ = valor(1);
-        strNombreSQL_ = nombreSQLCargado(strNombre_);
+        strNombreSQL_ = sqlConfiguredName(strNombre_);
         booClave_ = valor(2) == L"S";
         strObjeto_ = valor(3);
         strPropiedad_ = valor(4);

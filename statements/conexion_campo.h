@@ -42,9 +42,5 @@ private:
 
 // "[" + the name trimmed and upper-cased + "]".
 Text nombreSQL(const Text& nombre);
-// The bracketed form of a table or column name read from the connection definitions; raises 3125
-// when the name holds a bracket, which would end the bracketed name early in every statement
-// built from it.
-Text nombreSQLCargado(const Text& nombre);
 
 }  // namespace qm::statements

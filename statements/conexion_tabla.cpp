@@ -3,6 +3,7 @@
 #include <cwctype>
 
 #include "common/failure.h"
+#include "common/sql_text.h"
 #include "common/text.h"
 #include "conversions/from_text.h"
 #include "platform/automation/convert.h"
@@ -67,7 +68,7 @@ bool clsConexionTabla::booCargarTabla(const Text& p_strConexion, const Text& p_s
     strNombre_ = p_strTabla;
     strNombreSQL_.clear();
     return guard(L"Cargar Tabla", false, [&] {
-        strNombreSQL_ = nombreSQLCargado(strNombre_);
+        strNombreSQL_ = sqlConfiguredName(strNombre_);
         while (p_Filas->Count() > 0) {
             auto campo = std::make_shared<clsConexionCampo>();
             if (!campo->booCargarPropiedades(strNombreConexion_, strNombre_, asCollection(p_Filas->at(1))))
