@@ -105,8 +105,9 @@ Text mayusculasSinBlancos(const Text& t) {
     return yaEsta ? t : toUpper(trimBlanks(t));
 }
 
-// The default of a row of a known memory type.
+// The default of a row: of its memory type, "" for a type that no instance holds.
 Variant defectoDe(const Collection& fila, const Text& tipo) {
+    if (!esTipoMemoriaTratado(tipo)) return Variant(Text());
     Text defecto = trimBlanks(textoColumna(fila, col::VAL_DEF));
     if (tipo == L"LNG") return Variant(defecto.empty() ? 0 : roundToLong(Val(defecto)));
     if (tipo == L"CUR") return Variant(defecto.empty() ? Currency{} : Currency::fromDouble(Val(defecto)));

@@ -1,5 +1,6 @@
 #include "entities/gestor_objetos.h"
 
+#include <exception>
 #include <vector>
 
 #include "common/failure.h"
@@ -420,8 +421,9 @@ Variant clsgestorObjetos::ListaValores(const Text& p_strObjeto, const Collection
 
 void clsgestorObjetos::MostrarValoresObjeto(const Text& p_strRuta, const CollectionRef& p_Valores,
                                             const Text& p_strObjeto) {
-    // The listing is built whole before the file is written (through a temporary file), so a
-    // value that cannot be read or a file that cannot be written leaves no half-written listing.
+    // The listing holds the lines of the values read before the first one that cannot be read,
+    // whose failure is then shown. The file is written whole (through a temporary file) with
+    // exactly those lines, so it never ends in part of a line nor keeps an earlier listing.
     step(L"Mostrar Valores Objeto", [&] {
         // The entity name is part of the file name: one that would reach another folder is refused.
         if (p_strObjeto.find_first_of(Text(L"/\0", 2)) != Text::npos) raise(err::InvalidCall);
@@ -430,14 +432,18 @@ void clsgestorObjetos::MostrarValoresObjeto(const Text& p_strRuta, const Collect
         ObtenerListaPropiedades(p_strObjeto, nombres);
         std::vector<Text> lineas;
         lineas.reserve(static_cast<std::size_t>(nombres->Count()));
-        clsDefinicionObjeto* d = nombres->empty() ? nullptr : &definicion(p_strObjeto);
-        for (const Variant& n : *nombres) {
-            const Text& nombre = n.text();
-            // A property of a memory type that no instance holds has no value to list.
-            if (!esTipoMemoriaTratado(d->strTipoMemoria(nombre))) continue;
-            lineas.push_back(nombre + L"=" + CStr(collectionOf(p_Valores).at(nombre)));
-        }
+        std::exception_ptr fallo;
+        try {
+            clsDefinicionObjeto* d = nombres->empty() ? nullptr : &definicion(p_strObjeto);
+            for (const Variant& n : *nombres) {
+                const Text& nombre = n.text();
+                // A property of a memory type that no instance holds has no value to list.
+                if (!esTipoMemoriaTratado(d->strTipoMemoria(nombre))) continue;
+                lineas.push_back(nombre + L"=" + CStr(collectionOf(p_Valores).at(nombre)));
+            }
+        } catch (...) { fallo = std::current_exception(); }
         sys::writeTextFile(ruta, lineas);
+        if (fallo) std::rethrow_exception(fallo);
     });
 }
 

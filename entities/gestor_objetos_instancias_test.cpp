@@ -114,7 +114,7 @@ TEST_F(InstanciasTest, DefaultsFollowTheMemoryType) {
         {L"BOO", L"s", Variant(false), false},
         {L"BOO", L"N", Variant(false), false},
         {L"STR", L"  texto con ñ ", Variant(L"texto con ñ"), false},
-        {L"DAT", L"01-01-2000", Variant(L"01-01-2000"), false},
+        {L"DAT", L"01-01-2000", Variant(Text()), false},  // no instance holds it: "", not its VAL_DEF
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tipo + L" " + c.valDef);
@@ -366,7 +366,7 @@ std::string leer(const Text& ruta) {
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-TEST_F(InstanciasTest, ListingFileIsWrittenWholeOrNotAtAll) {
+TEST_F(InstanciasTest, ListingFileHoldsTheLinesReadAndIsWrittenWhole) {
     qm::testing::ScratchDir dir;
     auto o = nueva();
     gestor->AsignarValor(L"DECL", L"Nombre", Variant(L"Iñaki"), o);
@@ -377,12 +377,19 @@ TEST_F(InstanciasTest, ListingFileIsWrittenWholeOrNotAtAll) {
               "Nif=\r\nEjercicio=2003\r\nImporte=12,5\r\nComplementaria=Verdadero\r\nNombre=I\xF1"
               "aki\r\n");
 
-    // A value that cannot be read: the box, and the earlier listing stays whole.
+    // A value that cannot be read ends the listing with its box: the file holds the whole lines
+    // before it, and nothing of the earlier listing.
     o->Remove(Variant(L"Importe"));
     gestor->MostrarValoresObjeto(dir.path() + L"/", o, L"DECL");
     EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"Mostrar Valores Objeto"});
-    EXPECT_EQ(leer(ruta).substr(0, 5), "Nif=\r");
-    EXPECT_NE(leer(ruta).find("Importe=12,5"), std::string::npos);
+    EXPECT_EQ(leer(ruta), "Nif=\r\nEjercicio=2003\r\n");
+    // The first value missing: an empty listing.
+    desk->clear();
+    o->Remove(Variant(L"Nif"));
+    gestor->MostrarValoresObjeto(dir.path(), o, L"DECL");
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"Mostrar Valores Objeto"});
+    EXPECT_EQ(leer(ruta), "");
+    o->add(Variant(Text()), L"Nif");
 
     // A folder that does not exist.
     desk->clear();
