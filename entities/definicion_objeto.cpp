@@ -34,13 +34,26 @@ bool esTipoMemoriaTratado(const Text& tipo) {
     return tipo == L"LNG" || tipo == L"CUR" || tipo == L"BOO" || tipo == L"STR";
 }
 
-bool admiteTipo(const Text& tipo, const Variant& valor) {
-    if (tipo == L"CUR") return valor.vt() == VarType::Currency;
-    if (tipo == L"BOO") return valor.vt() == VarType::Boolean;
-    if (tipo == L"STR") return valor.vt() == VarType::String;
-    if (tipo == L"LNG") return valor.vt() == VarType::Long;
+TipoMemoria codigoTipo(const Text& tipo) {
+    if (tipo == L"LNG") return TipoMemoria::LNG;
+    if (tipo == L"CUR") return TipoMemoria::CUR;
+    if (tipo == L"BOO") return TipoMemoria::BOO;
+    if (tipo == L"STR") return TipoMemoria::STR;
+    return TipoMemoria::Otro;
+}
+
+bool admiteTipo(TipoMemoria tipo, const Variant& valor) {
+    switch (tipo) {
+        case TipoMemoria::LNG: return valor.vt() == VarType::Long;
+        case TipoMemoria::CUR: return valor.vt() == VarType::Currency;
+        case TipoMemoria::BOO: return valor.vt() == VarType::Boolean;
+        case TipoMemoria::STR: return valor.vt() == VarType::String;
+        case TipoMemoria::Otro: break;
+    }
     return true;
 }
+
+bool admiteTipo(const Text& tipo, const Variant& valor) { return admiteTipo(codigoTipo(tipo), valor); }
 
 const Collection& filaDe(const Variant& item) {
     const ObjectRef* o = item.getIf<ObjectRef>();
@@ -107,11 +120,12 @@ Text mayusculasSinBlancos(const Text& t) {
 
 // The default of a row: of its memory type, "" for a type that no instance holds.
 Variant defectoDe(const Collection& fila, const Text& tipo) {
-    if (!esTipoMemoriaTratado(tipo)) return Variant(Text());
+    TipoMemoria codigo = codigoTipo(tipo);
+    if (codigo == TipoMemoria::Otro) return Variant(Text());
     Text defecto = trimBlanks(textoColumna(fila, col::VAL_DEF));
-    if (tipo == L"LNG") return Variant(defecto.empty() ? 0 : roundToLong(Val(defecto)));
-    if (tipo == L"CUR") return Variant(defecto.empty() ? Currency{} : Currency::fromDouble(Val(defecto)));
-    if (tipo == L"BOO") return Variant(defecto == L"S");
+    if (codigo == TipoMemoria::LNG) return Variant(defecto.empty() ? 0 : roundToLong(Val(defecto)));
+    if (codigo == TipoMemoria::CUR) return Variant(defecto.empty() ? Currency{} : Currency::fromDouble(Val(defecto)));
+    if (codigo == TipoMemoria::BOO) return Variant(defecto == L"S");
     return Variant(std::move(defecto));
 }
 
@@ -133,17 +147,35 @@ Variant defectoConAviso(const Collection& fila, const Text& tipo) {
 Text clsDefinicionObjeto::tipoMemoriaDe(const Collection& fila) { return textoMayusculas(fila, col::TIPO); }
 
 bool clsDefinicionObjeto::booCrearObjeto(const CollectionRef& p_Objeto) {
-    bool correcto = true;
     Collection* objeto = nullptr;
     const Collection* propiedades = nullptr;
     if (!step(L"Crear Objeto", [&] {
             objeto = &collectionOf(p_Objeto);
             propiedades = &collectionOf(Propiedades);
-            objeto->clear();
-            objeto->reserve(static_cast<std::size_t>(propiedades->Count()));
+            if (!plantillaAlDia()) prepararPlantilla();
         }))
         return false;
-    for (const Variant& item : *propiedades) {
+    // Rows that all give their value without a box: the template's values, already parsed.
+    if (instanciaPlantilla_)
+        return step(L"Crear Objeto", [&] {
+            const Collection& plantilla = *instanciaPlantilla_;
+            objeto->clear();
+            // Room for every value to move to the end once, as filling the instance does: the
+            // collection keeps the place of a removed first item, so a filled instance takes
+            // twice its count of places, and growing it on the way would copy them all.
+            objeto->reserve(2 * static_cast<std::size_t>(plantilla.Count()));
+            for (int32_t i = 1; i <= plantilla.Count(); ++i) objeto->add(plantilla.at(i), plantilla.keyAt(i));
+        });
+    return crearFilaAFila(*objeto, *propiedades);
+}
+
+bool clsDefinicionObjeto::crearFilaAFila(Collection& objeto, const Collection& propiedades) {
+    bool correcto = step(L"Crear Objeto", [&] {
+        objeto.clear();
+        objeto.reserve(static_cast<std::size_t>(propiedades.Count()));
+    });
+    if (!correcto) return false;
+    for (const Variant& item : propiedades) {
         correcto &= step(L"Crear Objeto", [&] {
             const Collection& f = filaDe(item);
             const Variant& campo = f.at(col::CAMPO);
@@ -151,15 +183,80 @@ bool clsDefinicionObjeto::booCrearObjeto(const CollectionRef& p_Objeto) {
             Variant defecto = defectoConAviso(f, tipo);
             if (esTipoMemoriaTratado(tipo)) {
                 if (const Text* nombre = campo.getIf<Text>())
-                    objeto->add(std::move(defecto), *nombre);
+                    objeto.add(std::move(defecto), *nombre);
                 else
-                    objeto->add(std::move(defecto), textoColumna(f, col::CAMPO));
+                    objeto.add(std::move(defecto), textoColumna(f, col::CAMPO));
             } else {
                 box(L"Propiedad de tipo desconocido '" + tipo + L"'", ui::mb::Information, L"Crear Objeto");
             }
         });
     }
     return correcto;
+}
+
+void clsDefinicionObjeto::prepararPlantilla() {
+    plantilla_.clear();
+    tablaPlantilla_.clear();
+    instanciaPlantilla_.reset();
+    plantillaDe_.reset();
+    siguiente_ = 0;
+    if (!Propiedades) return;
+    const Collection& propiedades = *Propiedades;
+    auto instancia = Collection::create();
+    instancia->reserve(static_cast<std::size_t>(propiedades.Count()));
+    bool limpia = true;
+    for (int32_t i = 1; i <= propiedades.Count(); ++i) {
+        // A row that cannot be read has no entry; creation then goes row by row to show its box,
+        // as it does for a type no instance holds and for a default that cannot be read.
+        bool leida = quietStep([&] {
+            const Collection& f = filaDe(propiedades.at(i));
+            Text tipoTexto = tipoMemoriaDe(f);
+            const TipoMemoria tipo = codigoTipo(tipoTexto);
+            const Text& clave = propiedades.keyAt(i);
+            if (!clave.empty()) plantilla_.push_back({clave, NoCaseHash{}(clave), i, tipo, tipoTexto});
+            if (!limpia) return;
+            limpia = false;
+            if (tipo == TipoMemoria::Otro) return;
+            const Variant& campo = f.at(col::CAMPO);
+            Variant defecto = defectoDe(f, tipoTexto);
+            if (const Text* nombre = campo.getIf<Text>())
+                instancia->add(std::move(defecto), *nombre);
+            else
+                instancia->add(std::move(defecto), textoColumna(f, col::CAMPO));
+            limpia = true;
+        });
+        limpia = limpia && leida;
+    }
+    std::size_t tamano = 8;
+    while (tamano < plantilla_.size() * 2) tamano *= 2;
+    std::vector<uint32_t> tabla(tamano, 0);
+    for (std::size_t e = 0; e < plantilla_.size(); ++e) {
+        std::size_t j = plantilla_[e].hash & (tamano - 1);
+        while (tabla[j] != 0) j = (j + 1) & (tamano - 1);
+        tabla[j] = static_cast<uint32_t>(e + 1);
+    }
+    tablaPlantilla_ = std::move(tabla);
+    if (limpia) instanciaPlantilla_ = std::move(instancia);
+    plantillaDe_ = Propiedades;
+    plantillaFilas_ = propiedades.Count();
+}
+
+const clsDefinicionObjeto::PropiedadPlantilla* clsDefinicionObjeto::propiedadPlantilla(TextView p_strPropiedad) {
+    if (!plantillaAlDia() && !quietStep([&] { prepararPlantilla(); })) return nullptr;
+    if (tablaPlantilla_.empty()) return nullptr;
+    // Instances are mostly filled in property order: the entry after the last one found is
+    // tried first.
+    if (siguiente_ < plantilla_.size() && equalsNoCase(plantilla_[siguiente_].clave, p_strPropiedad))
+        return &plantilla_[siguiente_++];
+    const std::size_t hash = NoCaseHash{}(p_strPropiedad), mascara = tablaPlantilla_.size() - 1;
+    for (std::size_t j = hash & mascara; tablaPlantilla_[j] != 0; j = (j + 1) & mascara) {
+        const PropiedadPlantilla& p = plantilla_[tablaPlantilla_[j] - 1];
+        if (p.hash == hash && equalsNoCase(p.clave, p_strPropiedad)) {
+            siguiente_ = tablaPlantilla_[j];
+            return &p;
+        }
+    }
+    return nullptr;
 }
 
 bool clsDefinicionObjeto::booCargarPropiedad(Variant& p_Propiedad) {

@@ -3,6 +3,7 @@
 // them. Created only by the entity manager's load and handed out as the items of `Objetos`.
 
 #include <cstdint>
+#include <vector>
 
 #include "common/collection.h"
 
@@ -30,10 +31,25 @@ Variant vacioDe(const Text& tipo);
 // The row an item of a row collection holds; 13 when it holds something else (91 for Nothing).
 const Collection& filaDe(const Variant& item);
 
+// The four memory types by code, and any other.
+enum class TipoMemoria : uint8_t { LNG, CUR, BOO, STR, Otro };
+TipoMemoria codigoTipo(const Text& tipo);
+// admiteTipo by code.
+bool admiteTipo(TipoMemoria tipo, const Variant& valor);
+
 class clsDefinicionObjeto : public Dispatchable<clsDefinicionObjeto> {
 public:
     static constexpr const wchar_t* kClassName = L"clsDefinicionObjeto";
     static void describe(Members<clsDefinicionObjeto>& m);
+
+    // What the template knows of one property row.
+    struct PropiedadPlantilla {
+        Text clave;  // CAMPO as read: the row's key in Propiedades
+        std::size_t hash = 0;
+        int32_t indice = 0;  // the row's position in Propiedades, from 1
+        TipoMemoria tipo = TipoMemoria::Otro;
+        Text tipoTexto;  // the memory type trimmed and upper-cased, as strTipoMemoria gives it
+    };
 
     Text strNombre;
     CollectionRef Propiedades = Collection::create();
@@ -85,6 +101,14 @@ public:
     // The memory type of a row in hand (the row must exist); raises on failure.
     static Text tipoMemoriaDe(const Collection& fila);
 
+    // The template's entry for a property (names compare without regard to case); nullptr when
+    // no row of Propiedades is keyed so or a row could not be read. Shows no boxes.
+    const PropiedadPlantilla* propiedadPlantilla(TextView p_strPropiedad);
+    // Builds the template from the rows of Propiedades: the load calls it once they are all in;
+    // rows added later or Propiedades replaced make it build again when next needed. A row
+    // changed in place after the load is not followed by creation and assignment.
+    void prepararPlantilla();
+
 private:
     enum class Forma { PAN, FIC, TablaPartidas };
     // The row of a property (raises 5 when the entity lacks it).
@@ -98,6 +122,21 @@ private:
     bool obtenerMAC(Forma forma, const CollectionRef& p_ValoresObjeto, const CollectionRef& p_MAC,
                     bool p_booUtilizarContadorAlternativo);
     void obtenerListaPorNombre(const Variant& p_Lista);
+    // Creation row by row, with the boxes of the rows that need one.
+    bool crearFilaAFila(Collection& objeto, const Collection& propiedades);
+    bool plantillaAlDia() const noexcept {
+        return Propiedades && plantillaDe_ == Propiedades && plantillaFilas_ == Propiedades->Count();
+    }
+
+    // The template: one entry per readable row, an open-addressed table of entry positions (+1;
+    // 0 is free) by the key's hash, and the new instance, ready to copy, when every row gives its
+    // default without a box (else null: creation goes row by row).
+    std::vector<PropiedadPlantilla> plantilla_;
+    std::vector<uint32_t> tablaPlantilla_;
+    CollectionRef instanciaPlantilla_;
+    CollectionRef plantillaDe_;  // the Propiedades it was built from
+    std::size_t siguiente_ = 0;  // the entry after the last one found
+    int32_t plantillaFilas_ = -1;
 };
 
 }  // namespace qm::entities

@@ -27,6 +27,15 @@ Variant enTipoDe(const Text& tipo, const Variant& valor) {
 
 void marcadorDeBiblioteca() {}
 
+// The position from 1 of the item `item` points at, when it is among the first `limite` items of
+// `c`; else 0.
+int32_t posicionEntre(const Collection& c, const Variant* item, int32_t limite) {
+    int32_t posicion = 1;
+    for (auto it = c.begin(); it != c.end() && posicion <= limite; ++it, ++posicion)
+        if (&*it == item) return posicion;
+    return 0;
+}
+
 }  // namespace
 
 void clsgestorObjetos::describe(Members<clsgestorObjetos>& m) {
@@ -120,6 +129,7 @@ bool clsgestorObjetos::recuperarDatos(const ObjectRef& almacen, const Collection
 }
 
 bool clsgestorObjetos::booCrearDefinicionObjeto(const Text& p_strNombre) {
+    ultima_.definicion.reset();
     return step(L"Crear Definicion Objeto", [&] {
         auto definicion = std::make_shared<clsDefinicionObjeto>();
         definicion->strNombre = p_strNombre;
@@ -177,6 +187,12 @@ bool clsgestorObjetos::booCargarGestorObjetos(const ObjectRef& p_InterfazAlmacen
         });
         if (correcto) correcto = def->booCargarPropiedad(fila);
         if (correcto) correcto = booAgregarIndicePartida(def->lngPartida(campo), def->strNombre, campo);
+    }
+    // Each definition's template, built once here for the instances created from it.
+    for (const Variant& item : *objetos_) {
+        const ObjectRef* o = item.getIf<ObjectRef>();
+        if (auto* def = o ? dynamic_cast<clsDefinicionObjeto*>(o->get()) : nullptr)
+            quietStep([&] { def->prepararPlantilla(); });
     }
     return correcto;
 }
@@ -249,9 +265,52 @@ bool clsgestorObjetos::booCrearObjeto(const Text& p_strObjeto, const CollectionR
     return d && d->booCrearObjeto(p_Objeto);
 }
 
+clsDefinicionObjeto* clsgestorObjetos::definicionSinAviso(const Text& p_strObjeto) {
+    const bool soloMia = objetos_.use_count() == 1;
+    if (soloMia && ultima_.definicion && equalsNoCase(ultima_.nombre, p_strObjeto)) return ultima_.definicion.get();
+    ultima_.definicion.reset();
+    const Variant* item = objetos_ ? objetos_->find(p_strObjeto) : nullptr;
+    const ObjectRef* o = item ? item->getIf<ObjectRef>() : nullptr;
+    auto d = o ? std::dynamic_pointer_cast<clsDefinicionObjeto>(*o) : nullptr;
+    if (d && soloMia) {
+        ultima_.nombre = p_strObjeto;
+        ultima_.definicion = d;
+    }
+    return d.get();
+}
+
 bool clsgestorObjetos::AsignarValor(const Text& p_strObjeto, const Text& p_strPropiedad, const Variant& p_valor,
                                     const CollectionRef& p_Objeto) {
     const wchar_t* titulo = L"Asignar Valor";
+    // The usual call (a known entity and property, a value of its kind, an instance holding the
+    // property) asks the definition's template once; any other goes the checked way below, with
+    // its boxes in their order.
+    if (clsDefinicionObjeto* d = p_Objeto
+            ? quietGuard(static_cast<clsDefinicionObjeto*>(nullptr), [&] { return definicionSinAviso(p_strObjeto); })
+            : nullptr) {
+        const clsDefinicionObjeto::PropiedadPlantilla* p = d->propiedadPlantilla(p_strPropiedad);
+        // The item's position: filling in property order finds each property first, so the
+        // first key is tried before a look-up by name (the template has no entry for "", so an
+        // item without a key is never taken for it).
+        int32_t posicion = 0;
+        bool lleva = false;
+        if (p && admiteTipo(p->tipo, p_valor)) {
+            if (!p_Objeto->empty() && equalsNoCase(p_Objeto->keyAt(1), p_strPropiedad)) {
+                posicion = 1;
+                lleva = true;
+            } else if (const Variant* actual = p_Objeto->find(p_strPropiedad)) {
+                posicion = posicionEntre(*p_Objeto, actual, 64);
+                lleva = true;
+            }
+        }
+        if (lleva)
+            return step(titulo, [&] {
+                Variant valor = p_valor;  // p_valor may be the item being replaced
+                // Removed by position when it is known, which spares a second look-up by name.
+                p_Objeto->Remove(posicion ? Variant(posicion) : Variant(p_strPropiedad));
+                p_Objeto->add(std::move(valor), p_strPropiedad);
+            });
+    }
     Collection* objeto = nullptr;
     if (!step(titulo, [&] {
             objeto = &collectionOf(p_Objeto);

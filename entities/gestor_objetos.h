@@ -17,8 +17,14 @@ public:
 
     clsgestorObjetos();
 
-    CollectionRef Objetos() override { return objetos_; }
-    void Objetos(const CollectionRef& p_Objetos) override { objetos_ = p_Objetos; }
+    CollectionRef Objetos() override {
+        ultima_.definicion.reset();  // the caller may change it
+        return objetos_;
+    }
+    void Objetos(const CollectionRef& p_Objetos) override {
+        ultima_.definicion.reset();
+        objetos_ = p_Objetos;
+    }
     CollectionRef Campos() override { return campos_; }
     void Campos(const CollectionRef& p_Campos) override { campos_ = p_Campos; }
     CollectionRef Campos_Origen() override { return camposOrigen_; }
@@ -84,12 +90,20 @@ private:
     clsDefinicionObjeto& definicion(const Text& p_strObjeto) const;
     // The same, or nullptr after a box under `titulo`.
     clsDefinicionObjeto* definicionOAviso(const Text& p_strObjeto, const wchar_t* titulo) const;
+    // The same, or nullptr without a box.
+    clsDefinicionObjeto* definicionSinAviso(const Text& p_strObjeto);
     bool recuperarDatos(const ObjectRef& almacen, const CollectionRef& campos, const CollectionRef& orden,
                         CollectionRef& datos);
     bool booCrearDefinicionObjeto(const Text& p_strNombre);
     bool booAgregarIndicePartida(int32_t p_lngPartida, const Text& p_strObjeto, const Text& p_strPropiedad);
 
     CollectionRef objetos_;
+    // The definition found last, trusted while the manager alone holds Objetos and has not
+    // handed it out since (so nobody can have changed it).
+    struct {
+        Text nombre;
+        std::shared_ptr<clsDefinicionObjeto> definicion;
+    } ultima_;
     CollectionRef indicePartidas_;
     CollectionRef opciones_;
     CollectionRef camposOrigen_;

@@ -184,6 +184,64 @@ TEST_F(InstanciasTest, AssignedValueMovesToTheEnd) {
     EXPECT_FALSE(gestor->AsignarValor(L"DECL", L"Nif", Variant(L"x"), nullptr));
 }
 
+// Creation and assignment follow the definitions and rows as they are at the call: a row added
+// after the load, the rows replaced (directly or by name), a definition replaced in Objetos.
+TEST_F(InstanciasTest, CreationAndAssignmentFollowTheDefinitionsAsTheyAreNow) {
+    auto fila = [](PropertyRow r) {
+        auto c = Collection::create();
+        for (const Text& t : r.columns()) c->add(Variant(t));
+        return Variant(c);
+    };
+    auto definicionDe = [&](const Text& nombre) {
+        return objectAs<clsDefinicionObjeto>(collectionOf(gestor->Objetos()).at(nombre));
+    };
+    auto o = nueva();
+    ASSERT_TRUE(gestor->AsignarValor(L"DECL", L"Nif", Variant(L"A"), o));
+
+    // A row added to the definition: the next instance holds it and takes a value of its kind.
+    Variant extra = fila({.objeto = L"DECL", .orden = L"7", .campo = L"Extra", .tipo = L"LNG", .val_def = L"5"});
+    ASSERT_TRUE(definicionDe(L"DECL")->booCargarPropiedad(extra));
+    o = nueva();
+    EXPECT_EQ(claves(*o).back(), L"Extra");
+    EXPECT_EQ(o->at(L"Extra"), Variant(int32_t{5}));
+    EXPECT_FALSE(gestor->AsignarValor(L"DECL", L"Extra", Variant(L"6"), o));
+    EXPECT_TRUE(gestor->AsignarValor(L"DECL", L"EXTRA", Variant(int32_t{6}), o));
+    EXPECT_EQ(claves(*o).back(), L"EXTRA");
+
+    // The rows replaced by name, then directly: each instance follows the rows of its time, and
+    // a type no instance holds is reported at every creation.
+    auto filas = Collection::create();
+    filas->add(fila({.objeto = L"DECL", .campo = L"Nif", .tipo = L"LNG"}), L"Nif");
+    filas->add(fila({.objeto = L"DECL", .campo = L"Alta", .tipo = L"DAT"}), L"Alta");
+    setProperty(definicionDe(L"DECL"), L"Propiedades", filas);
+    for (int vez = 0; vez < 2; ++vez) {
+        desk->clear();
+        EXPECT_TRUE(gestor->booCrearObjeto(L"DECL", o));
+        EXPECT_EQ(claves(*o), std::vector<Text>{L"Nif"});
+        EXPECT_EQ(desk->boxTexts(), std::vector<Text>{L"Propiedad de tipo desconocido 'DAT'"});
+    }
+    desk->clear();
+    EXPECT_FALSE(gestor->AsignarValor(L"DECL", L"Nif", Variant(L"A"), o));
+    EXPECT_TRUE(gestor->AsignarValor(L"DECL", L"Nif", Variant(int32_t{1}), o));
+    definicionDe(L"DECL")->Propiedades = Collection::create();
+    definicionDe(L"DECL")->Propiedades->add(fila({.objeto = L"DECL", .campo = L"Otro", .val_def = L"x"}), L"Otro");
+    EXPECT_TRUE(gestor->booCrearObjeto(L"DECL", o));
+    EXPECT_EQ(claves(*o), std::vector<Text>{L"Otro"});
+    EXPECT_EQ(o->at(L"Otro"), Variant(L"x"));
+
+    // A definition replaced in Objetos under the same name, once the manager's list was handed out.
+    desk->clear();
+    auto otra = std::make_shared<clsDefinicionObjeto>();
+    otra->strNombre = L"DECL";
+    Variant importe = fila({.objeto = L"DECL", .campo = L"Otro", .tipo = L"CUR"});
+    ASSERT_TRUE(otra->booCargarPropiedad(importe));
+    gestor->Objetos()->Remove(Variant(L"DECL"));
+    gestor->Objetos()->add(Variant(otra), L"DECL");
+    EXPECT_FALSE(gestor->AsignarValor(L"DECL", L"Otro", Variant(L"y"), o));
+    EXPECT_TRUE(gestor->AsignarValor(L"DECL", L"Otro", Variant(cur(2)), o));
+    EXPECT_EQ(desk->boxTitles(), std::vector<Text>{L"Asignar Valor"});
+}
+
 TEST_F(InstanciasTest, ReadNeedsAVariableOfTheKindAndLeavesItOnFailure) {
     auto o = nueva();
     Variant importe(Currency{});
