@@ -199,7 +199,7 @@ void clsDefinicionObjeto::prepararPlantilla() {
     tablaPlantilla_.clear();
     instanciaPlantilla_.reset();
     plantillaDe_.reset();
-    siguiente_ = 0;
+    ultimo_ = 0;
     if (!Propiedades) return;
     const Collection& propiedades = *Propiedades;
     auto instancia = Collection::create();
@@ -213,7 +213,12 @@ void clsDefinicionObjeto::prepararPlantilla() {
             Text tipoTexto = tipoMemoriaDe(f);
             const TipoMemoria tipo = codigoTipo(tipoTexto);
             const Text& clave = propiedades.keyAt(i);
-            if (!clave.empty()) plantilla_.push_back({clave, NoCaseHash{}(clave), i, tipo, tipoTexto});
+            if (!clave.empty()) {
+                PropiedadPlantilla p{clave, NoCaseHash{}(clave), i, tipo, tipoTexto, std::nullopt};
+                // A NUM that cannot be read is left to the getter, which shows its box.
+                quietStep([&] { p.numero = enteroCompleto(textoColumna(f, col::NUM)); });
+                plantilla_.push_back(std::move(p));
+            }
             if (!limpia) return;
             limpia = false;
             if (tipo == TipoMemoria::Otro) return;
@@ -244,15 +249,19 @@ void clsDefinicionObjeto::prepararPlantilla() {
 const clsDefinicionObjeto::PropiedadPlantilla* clsDefinicionObjeto::propiedadPlantilla(TextView p_strPropiedad) {
     if (!plantillaAlDia() && !quietStep([&] { prepararPlantilla(); })) return nullptr;
     if (tablaPlantilla_.empty()) return nullptr;
-    // Instances are mostly filled in property order: the entry after the last one found is
+    // Callers mostly ask about one property several times (its type, its length, its value)
+    // and then about the next in property order: the last entry found and the one after it are
     // tried first.
-    if (siguiente_ < plantilla_.size() && equalsNoCase(plantilla_[siguiente_].clave, p_strPropiedad))
-        return &plantilla_[siguiente_++];
+    for (std::size_t e : {ultimo_, ultimo_ + 1})
+        if (e < plantilla_.size() && equalsNoCase(plantilla_[e].clave, p_strPropiedad)) {
+            ultimo_ = e;
+            return &plantilla_[e];
+        }
     const std::size_t hash = NoCaseHash{}(p_strPropiedad), mascara = tablaPlantilla_.size() - 1;
     for (std::size_t j = hash & mascara; tablaPlantilla_[j] != 0; j = (j + 1) & mascara) {
         const PropiedadPlantilla& p = plantilla_[tablaPlantilla_[j] - 1];
         if (p.hash == hash && equalsNoCase(p.clave, p_strPropiedad)) {
-            siguiente_ = tablaPlantilla_[j];
+            ultimo_ = tablaPlantilla_[j] - 1;
             return &p;
         }
     }
@@ -287,8 +296,16 @@ bool clsDefinicionObjeto::marca(const Text& p_strPropiedad, int32_t columna, con
     return guard(titulo, false, [&] { return textoMayusculas(fila(p_strPropiedad), columna) == marca; });
 }
 
-int32_t clsDefinicionObjeto::lngNumero(const Text& p) { return entero(p, col::NUM, L"Longitud del campo"); }
+int32_t clsDefinicionObjeto::lngNumero(const Text& p) {
+    int32_t n = 0;
+    booObtenerNumero(p, n);
+    return n;
+}
 bool clsDefinicionObjeto::booObtenerNumero(const Text& p, int32_t& n) {
+    if (const PropiedadPlantilla* e = propiedadPlantilla(p); e && e->numero) {
+        n = *e->numero;
+        return true;
+    }
     return leerEntero(p, col::NUM, L"Longitud del campo", n);
 }
 int32_t clsDefinicionObjeto::lngLongitudExterna(const Text& p) {
@@ -301,7 +318,10 @@ int32_t clsDefinicionObjeto::lngContador(const Text& p) { return entero(p, col::
 int32_t clsDefinicionObjeto::lngContadorAlternativo(const Text& p) {
     return entero(p, col::CONTADOR_ALTERNATIVO, L"Contador");
 }
-Text clsDefinicionObjeto::strTipoMemoria(const Text& p) { return texto(p, col::TIPO, L"Tipo Memoria"); }
+Text clsDefinicionObjeto::strTipoMemoria(const Text& p) {
+    if (const PropiedadPlantilla* e = propiedadPlantilla(p)) return e->tipoTexto;
+    return texto(p, col::TIPO, L"Tipo Memoria");
+}
 Text clsDefinicionObjeto::strTipoDato(const Text& p) { return texto(p, col::TIPO_DATO, L"Tipo Dato"); }
 Text clsDefinicionObjeto::strTipoExterno(const Text& p) { return texto(p, col::TIPO_EXT, L"Tipo Externo"); }
 Text clsDefinicionObjeto::strTipoSalida(const Text& p) { return texto(p, col::TIPO_SAL, L"Tipo Salida"); }

@@ -3,6 +3,7 @@
 // them. Created only by the entity manager's load and handed out as the items of `Objetos`.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "common/collection.h"
@@ -48,7 +49,8 @@ public:
         std::size_t hash = 0;
         int32_t indice = 0;  // the row's position in Propiedades, from 1
         TipoMemoria tipo = TipoMemoria::Otro;
-        Text tipoTexto;  // the memory type trimmed and upper-cased, as strTipoMemoria gives it
+        Text tipoTexto;                 // the memory type trimmed and upper-cased, as strTipoMemoria gives it
+        std::optional<int32_t> numero;  // NUM, when it can be read
     };
 
     Text strNombre;
@@ -135,7 +137,7 @@ private:
     std::vector<uint32_t> tablaPlantilla_;
     CollectionRef instanciaPlantilla_;
     CollectionRef plantillaDe_;  // the Propiedades it was built from
-    std::size_t siguiente_ = 0;  // the entry after the last one found
+    std::size_t ultimo_ = 0;     // the entry found last
     int32_t plantillaFilas_ = -1;
 };
 

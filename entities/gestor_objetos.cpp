@@ -111,6 +111,7 @@ clsDefinicionObjeto& clsgestorObjetos::definicion(const Text& p_strObjeto) const
 }
 
 clsDefinicionObjeto* clsgestorObjetos::definicionOAviso(const Text& p_strObjeto, const wchar_t* titulo) const {
+    if (clsDefinicionObjeto* d = definicionSinAviso(p_strObjeto)) return d;
     return guard(titulo, static_cast<clsDefinicionObjeto*>(nullptr), [&] { return &definicion(p_strObjeto); });
 }
 
@@ -265,7 +266,7 @@ bool clsgestorObjetos::booCrearObjeto(const Text& p_strObjeto, const CollectionR
     return d && d->booCrearObjeto(p_Objeto);
 }
 
-clsDefinicionObjeto* clsgestorObjetos::definicionSinAviso(const Text& p_strObjeto) {
+clsDefinicionObjeto* clsgestorObjetos::definicionSinAviso(const Text& p_strObjeto) const noexcept {
     const bool soloMia = objetos_.use_count() == 1;
     if (soloMia && ultima_.definicion && equalsNoCase(ultima_.nombre, p_strObjeto)) return ultima_.definicion.get();
     ultima_.definicion.reset();
@@ -273,8 +274,12 @@ clsDefinicionObjeto* clsgestorObjetos::definicionSinAviso(const Text& p_strObjet
     const ObjectRef* o = item ? item->getIf<ObjectRef>() : nullptr;
     auto d = o ? std::dynamic_pointer_cast<clsDefinicionObjeto>(*o) : nullptr;
     if (d && soloMia) {
-        ultima_.nombre = p_strObjeto;
-        ultima_.definicion = d;
+        try {
+            ultima_.nombre = p_strObjeto;
+            ultima_.definicion = d;
+        } catch (...) {
+            // Without room for the name the next call looks the definition up again.
+        }
     }
     return d.get();
 }
@@ -285,9 +290,7 @@ bool clsgestorObjetos::AsignarValor(const Text& p_strObjeto, const Text& p_strPr
     // The usual call (a known entity and property, a value of its kind, an instance holding the
     // property) asks the definition's template once; any other goes the checked way below, with
     // its boxes in their order.
-    if (clsDefinicionObjeto* d = p_Objeto
-            ? quietGuard(static_cast<clsDefinicionObjeto*>(nullptr), [&] { return definicionSinAviso(p_strObjeto); })
-            : nullptr) {
+    if (clsDefinicionObjeto* d = p_Objeto ? definicionSinAviso(p_strObjeto) : nullptr) {
         const clsDefinicionObjeto::PropiedadPlantilla* p = d->propiedadPlantilla(p_strPropiedad);
         // The item's position: filling in property order finds each property first, so the
         // first key is tried before a look-up by name (the template has no entry for "", so an

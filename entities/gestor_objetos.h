@@ -91,7 +91,7 @@ private:
     // The same, or nullptr after a box under `titulo`.
     clsDefinicionObjeto* definicionOAviso(const Text& p_strObjeto, const wchar_t* titulo) const;
     // The same, or nullptr without a box.
-    clsDefinicionObjeto* definicionSinAviso(const Text& p_strObjeto);
+    clsDefinicionObjeto* definicionSinAviso(const Text& p_strObjeto) const noexcept;
     bool recuperarDatos(const ObjectRef& almacen, const CollectionRef& campos, const CollectionRef& orden,
                         CollectionRef& datos);
     bool booCrearDefinicionObjeto(const Text& p_strNombre);
@@ -100,7 +100,7 @@ private:
     CollectionRef objetos_;
     // The definition found last, trusted while the manager alone holds Objetos and has not
     // handed it out since (so nobody can have changed it).
-    struct {
+    mutable struct {
         Text nombre;
         std::shared_ptr<clsDefinicionObjeto> definicion;
     } ultima_;
