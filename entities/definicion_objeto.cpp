@@ -214,7 +214,7 @@ void clsDefinicionObjeto::prepararPlantilla() {
             const TipoMemoria tipo = codigoTipo(tipoTexto);
             const Text& clave = propiedades.keyAt(i);
             if (!clave.empty()) {
-                PropiedadPlantilla p{clave, NoCaseHash{}(clave), i, tipo, tipoTexto, std::nullopt};
+                PropiedadPlantilla p{clave, NoCaseHash{}(clave), tipo, tipoTexto, std::nullopt};
                 // A NUM that cannot be read is left to the getter, which shows its box.
                 quietStep([&] { p.numero = enteroCompleto(textoColumna(f, col::NUM)); });
                 plantilla_.push_back(std::move(p));

@@ -47,7 +47,6 @@ public:
     struct PropiedadPlantilla {
         Text clave;  // CAMPO as read: the row's key in Propiedades
         std::size_t hash = 0;
-        int32_t indice = 0;  // the row's position in Propiedades, from 1
         TipoMemoria tipo = TipoMemoria::Otro;
         Text tipoTexto;                 // the memory type trimmed and upper-cased, as strTipoMemoria gives it
         std::optional<int32_t> numero;  // NUM, when it can be read

@@ -190,11 +190,12 @@ bool clsgestorObjetos::booCargarGestorObjetos(const ObjectRef& p_InterfazAlmacen
         if (correcto) correcto = booAgregarIndicePartida(def->lngPartida(campo), def->strNombre, campo);
     }
     // Each definition's template, built once here for the instances created from it.
-    for (const Variant& item : *objetos_) {
-        const ObjectRef* o = item.getIf<ObjectRef>();
-        if (auto* def = o ? dynamic_cast<clsDefinicionObjeto*>(o->get()) : nullptr)
-            quietStep([&] { def->prepararPlantilla(); });
-    }
+    if (objetos_)
+        for (const Variant& item : *objetos_) {
+            const ObjectRef* o = item.getIf<ObjectRef>();
+            if (auto* def = o ? dynamic_cast<clsDefinicionObjeto*>(o->get()) : nullptr)
+                quietStep([&] { def->prepararPlantilla(); });
+        }
     return correcto;
 }
 

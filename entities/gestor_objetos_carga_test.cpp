@@ -69,6 +69,10 @@ TEST_F(CargaTest, EmptyTableLoadsNothingAndSucceeds) {
     EXPECT_TRUE(cargar());
     EXPECT_EQ(gestor->Objetos()->Count(), 0);
     EXPECT_TRUE(desk->boxes().empty());
+    // Nothing to load into Objetos set to Nothing by the host.
+    gestor->Objetos(nullptr);
+    EXPECT_TRUE(cargar());
+    EXPECT_TRUE(desk->boxes().empty());
 }
 
 TEST_F(CargaTest, RepeatedPropertyNameFailsAfterKeepingWhatWasRead) {
