@@ -14,24 +14,20 @@ Text Object::typeName() const {
     return L"Object";
 }
 
-std::size_t ClassInfo::nameHash(const wchar_t* folded, std::size_t n) noexcept {
-    // The length, the first two and the last three characters: enough to spread the members of
-    // one class (whose names share prefixes such as "booGenerar"), cheap on every call.
-    std::size_t h = n;
-    auto mix = [&](std::size_t i) { h = h * 31 + static_cast<std::size_t>(folded[i]); };
-    if (n <= 5) {
-        for (std::size_t i = 0; i < n; ++i) mix(i);
-    } else {
-        mix(0), mix(1), mix(n - 3), mix(n - 2), mix(n - 1);
-    }
-    return h ^ (h >> 7);
-}
-
 // GCC cannot see that the hash reads only the n characters folded into the buffer.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 const Member* ClassInfo::find(const Text& name) const {
     if (slots_.empty()) return nullptr;
+    if (const InternedName* k = internedName(name)) {
+        const uint32_t key = k->place + 1;
+        std::atomic<uint32_t>& recent = recent_[key % kRecent];
+        const uint32_t seen = recent.load(std::memory_order_relaxed);
+        if (seen >> 16 == key) return members_[seen & 0xFFFF].get();
+        const Member* m = findFolded(k->folded.data(), k->folded.size(), k->hash);
+        if (m && m->index <= 0xFFFF) recent.store(key << 16 | m->index, std::memory_order_relaxed);
+        return m;
+    }
     // Fold the asked name once, then compare it with the members' folded names as plain text.
     constexpr std::size_t kShort = 64;
     wchar_t buffer[kShort];
@@ -44,25 +40,29 @@ const Member* ClassInfo::find(const Text& name) const {
         longName = toUpper(name);
         folded = longName.data();
     }
-    std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = nameHash(folded, n) & mask;; i = (i + 1) & mask) {
+    return findFolded(folded, n, memberNameHash(folded, n));
+}
+#pragma GCC diagnostic pop
+
+const Member* ClassInfo::findFolded(const wchar_t* folded, std::size_t n, std::size_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const Member* m = slots_[i];
         if (!m) return nullptr;
-        if (m->folded.size() != n) continue;
+        if (m->hash != hash || m->folded.size() != n) continue;
         const wchar_t* f = m->folded.data();
         std::size_t k = 0;
         while (k < n && f[k] == folded[k]) ++k;
         if (k == n) return m;
     }
 }
-#pragma GCC diagnostic pop
 
 void ClassInfo::rebuildSlots() {
     std::size_t size = 8;
     while (size < members_.size() * 2) size *= 2;
     slots_.assign(size, nullptr);
     for (const auto& m : members_) {
-        std::size_t i = nameHash(m->folded.data(), m->folded.size()) & (size - 1);
+        std::size_t i = m->hash & (size - 1);
         while (slots_[i]) i = (i + 1) & (size - 1);
         slots_[i] = m.get();
     }
@@ -79,8 +79,10 @@ Member& ClassInfo::add(const Text& name) {
     if (const Member* found = find(name)) return const_cast<Member&>(*found);
     members_.push_back(std::make_unique<Member>());
     Member& m = *members_.back();
+    m.index = static_cast<uint32_t>(members_.size() - 1);
     m.name = name;
     m.folded = toUpper(name);
+    m.hash = memberNameHash(m.folded.data(), m.folded.size());
     rebuildSlots();
     return m;
 }
@@ -117,30 +119,31 @@ Variant ClassInfo::dispatch(Object& self, const Text& name, CallKind kind, Args&
     return callMember(*m, self, kind, args);
 }
 
-Variant CallByName(const ObjectRef& obj, const Text& name, CallKind kind, Args& args) {
+Variant CallByName(const ObjectRef& obj, MemberName name, CallKind kind, Args& args) {
     if (!obj) raise(err::ObjectNotSet);
-    return obj->Invoke(name, kind, args);
+    if (const Text* known = name.known()) return obj->Invoke(*known, kind, args);
+    return obj->Invoke(name.made(), kind, args);
 }
 
-Variant CallByName(const Variant& obj, const Text& name, CallKind kind, Args& args) {
+Variant CallByName(const Variant& obj, MemberName name, CallKind kind, Args& args) {
     if (!obj.isObject()) raise(err::ObjectNotSet);
     return CallByName(*obj.getIf<ObjectRef>(), name, kind, args);
 }
 
-Variant callMethod(const ObjectRef& obj, const Text& name, Args args) {
+Variant callMethod(const ObjectRef& obj, MemberName name, Args args) {
     return CallByName(obj, name, CallKind::Method, args);
 }
 
-Variant getProperty(const ObjectRef& obj, const Text& name, Args indices) {
+Variant getProperty(const ObjectRef& obj, MemberName name, Args indices) {
     return CallByName(obj, name, CallKind::PropertyGet, indices);
 }
 
-void letProperty(const ObjectRef& obj, const Text& name, Variant value, Args indices) {
+void letProperty(const ObjectRef& obj, MemberName name, Variant value, Args indices) {
     indices.push_back(std::move(value));
     CallByName(obj, name, CallKind::PropertyLet, indices);
 }
 
-void setProperty(const ObjectRef& obj, const Text& name, ObjectRef value, Args indices) {
+void setProperty(const ObjectRef& obj, MemberName name, ObjectRef value, Args indices) {
     indices.emplace_back(std::move(value));
     CallByName(obj, name, CallKind::PropertySet, indices);
 }

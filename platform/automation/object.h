@@ -1,6 +1,7 @@
 #pragma once
 // Automation objects: called by member name, the name matched without regard to case.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/automation/args.h"
 #include "platform/automation/error.h"
+#include "platform/automation/member_name.h"
 #include "platform/automation/variant.h"
 
 namespace qm {
@@ -20,10 +23,6 @@ enum class CallKind : uint8_t {
     PropertyLet = 4,
     PropertySet = 8,
 };
-
-// Arguments of one call, in order. An element the callee binds by reference is written back.
-// For a property let/set the value assigned is the last element.
-using Args = std::vector<Variant>;
 
 class ClassInfo;
 
@@ -48,14 +47,15 @@ public:
 };
 
 // Calls on an object held in a value; Nothing raises 91, a value that is no object raises 13.
-Variant CallByName(const ObjectRef& obj, const Text& name, CallKind kind, Args& args);
-Variant CallByName(const Variant& obj, const Text& name, CallKind kind, Args& args);
+// The name is a text or a literal (MemberName).
+Variant CallByName(const ObjectRef& obj, MemberName name, CallKind kind, Args& args);
+Variant CallByName(const Variant& obj, MemberName name, CallKind kind, Args& args);
 
 // Shorthands: a method or property get with arguments by value, a property let, a property set.
-Variant callMethod(const ObjectRef& obj, const Text& name, Args args = {});
-Variant getProperty(const ObjectRef& obj, const Text& name, Args indices = {});
-void letProperty(const ObjectRef& obj, const Text& name, Variant value, Args indices = {});
-void setProperty(const ObjectRef& obj, const Text& name, ObjectRef value, Args indices = {});
+Variant callMethod(const ObjectRef& obj, MemberName name, Args args = {});
+Variant getProperty(const ObjectRef& obj, MemberName name, Args indices = {});
+void letProperty(const ObjectRef& obj, MemberName name, Variant value, Args indices = {});
+void setProperty(const ObjectRef& obj, MemberName name, ObjectRef value, Args indices = {});
 
 // The object held in a value cast to a class of the system, or nullptr (also for Nothing).
 template <class T>
@@ -71,8 +71,10 @@ using MemberFn = std::function<Variant(Object&, Args&)>;
 
 struct Member {
     Text name;
-    Text folded;      // the name upper-cased, compared on every look-up
-    MemberFn method;  // also answers a property get
+    Text folded;              // the name upper-cased, compared on every look-up
+    std::size_t hash = 0;     // memberNameHash of folded
+    std::uint32_t index = 0;  // its place in the class's table
+    MemberFn method;          // also answers a property get
     MemberFn get;
     MemberFn let;
     MemberFn set;
@@ -81,8 +83,15 @@ struct Member {
 class ClassInfo {
 public:
     explicit ClassInfo(Text className) : className_(std::move(className)) {}
+    // A table is built, then moved into place once; the members found lately start afresh.
+    ClassInfo(ClassInfo&& other) noexcept
+        : className_(std::move(other.className_)),
+          members_(std::move(other.members_)),
+          slots_(std::move(other.slots_)) {}
+    ClassInfo& operator=(ClassInfo&&) = delete;
 
     const Text& className() const { return className_; }
+    // A kept name (a literal's, see MemberName) is not folded again.
     const Member* find(const Text& name) const;
     // Member names in the order the class declared them.
     std::vector<Text> memberNames() const;
@@ -93,7 +102,7 @@ public:
     static Variant call(const Member& m, Object& self, CallKind kind, Args& args);
 
 private:
-    static std::size_t nameHash(const wchar_t* folded, std::size_t n) noexcept;
+    const Member* findFolded(const wchar_t* folded, std::size_t n, std::size_t hash) const;
     void rebuildSlots();
 
     Text className_;
@@ -101,6 +110,11 @@ private:
     // Open-addressed table of members by folded name (size a power of two, at most half full):
     // member tables are small and looked up on every call by name.
     std::vector<const Member*> slots_;
+    // Members found lately by a kept name, by the name's place: the place plus one in the high
+    // half, the member's index in the low one; one word, so calls from several threads share it
+    // without a lock.
+    static constexpr std::size_t kRecent = 64;
+    mutable std::atomic<std::uint32_t> recent_[kRecent] = {};
 };
 
 // A reference that does not keep its object alive: a back reference to an owner (a window's
@@ -227,6 +241,7 @@ Variant toVariant(T&& v) {
 template <class P>
 struct ArgBinder<P, std::enable_if_t<!std::is_lvalue_reference_v<P> || std::is_const_v<std::remove_reference_t<P>>>> {
     using T = std::decay_t<P>;
+    static constexpr bool kWritesBack = false;
     T value;
     explicit ArgBinder(Variant& a) : value(ValueConv<T>::from(a)) {}
     const T& get() { return value; }
@@ -236,6 +251,7 @@ struct ArgBinder<P, std::enable_if_t<!std::is_lvalue_reference_v<P> || std::is_c
 // Variant& binds the argument itself.
 template <>
 struct ArgBinder<Variant&, void> {
+    static constexpr bool kWritesBack = false;
     Variant* ref;
     explicit ArgBinder(Variant& a) : ref(&a) {}
     Variant& get() { return *ref; }
@@ -248,6 +264,7 @@ struct ArgBinder<P,
                  std::enable_if_t<std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>> &&
                                   !std::is_same_v<P, Variant&>>> {
     using T = std::remove_reference_t<P>;
+    static constexpr bool kWritesBack = true;
     T value;
     explicit ArgBinder(Variant& a) : value(ValueConv<T>::from(a)) {}
     T& get() { return value; }
@@ -297,6 +314,8 @@ Variant invokeBound(T& self, F fn, Args& args, std::tuple<P...>*, std::index_seq
         (self.*fn)(std::get<I>(binders).get()...);
         (std::get<I>(binders).writeBack(args[I]), ...);
         return Variant();
+    } else if constexpr (!(ArgBinder<P>::kWritesBack || ...)) {
+        return toVariant((self.*fn)(std::get<I>(binders).get()...));  // made in the caller's place
     } else {
         Variant result = toVariant((self.*fn)(std::get<I>(binders).get()...));
         (std::get<I>(binders).writeBack(args[I]), ...);
@@ -312,6 +331,8 @@ Variant invokeFree(T& self, R (*fn)(T&, P...), Args& args, std::index_sequence<I
         fn(self, std::get<I>(binders).get()...);
         (std::get<I>(binders).writeBack(args[I]), ...);
         return Variant();
+    } else if constexpr (!(ArgBinder<P>::kWritesBack || ...)) {
+        return toVariant(fn(self, std::get<I>(binders).get()...));
     } else {
         Variant result = toVariant(fn(self, std::get<I>(binders).get()...));
         (std::get<I>(binders).writeBack(args[I]), ...);

@@ -4,6 +4,10 @@
 
 #include "common/testing.h"
 
+#include <array>
+#include <cwchar>
+#include <thread>
+
 #include "common/collection.h"
 #include "platform/automation/convert.h"
 
@@ -114,6 +118,97 @@ TEST(ByName, FailuresOfTheCall) {
     EXPECT_EQ(errorOf([&] { setProperty(o, L"colDatos", std::make_shared<clsMuestra>()); }), err::TypeMismatch);
     Args args;
     EXPECT_EQ(errorOf([&] { CallByName(Variant(L"texto"), L"x", CallKind::Method, args); }), err::ObjectNotSet);
+}
+
+// Another class with a member of the same name, so a member found for one class by a name is
+// never taken for the other's.
+class clsOtra : public Dispatchable<clsOtra> {
+public:
+    static constexpr const wchar_t* kClassName = L"clsOtra";
+    static void describe(Members<clsOtra>& m) { m.method(L"lngSumar", &clsOtra::lngSumar); }
+    int32_t lngSumar(int32_t a, int32_t b) { return a * 100 + b; }
+};
+
+// An object that dispatches by hand sees the name it was called by.
+class clsEco : public Object {
+public:
+    Variant Invoke(const Text& name, CallKind, Args&) override { return Variant(name); }
+};
+
+TEST(ByName, TheSameLiteralOnEveryKindOfObject) {
+    ObjectRef muestra = std::make_shared<clsMuestra>(), otra = std::make_shared<clsOtra>();
+    ObjectRef eco = std::make_shared<clsEco>();
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        EXPECT_EQ(callMethod(muestra, L"lngSumar", {int32_t{1}, int32_t{2}}), Variant(int32_t{3}));
+        EXPECT_EQ(callMethod(otra, L"lngSumar", {int32_t{1}, int32_t{2}}), Variant(int32_t{102}));
+        EXPECT_EQ(callMethod(eco, L"lngSumar"), Variant(L"lngSumar"));
+        EXPECT_EQ(errorOf([&] { callMethod(otra, L"booDuplicar"); }), err::NoSuchMember);
+        EXPECT_EQ(callMethod(muestra, L"LNGSUMAR", {int32_t{4}}), Variant(int32_t{14}));
+    }
+    // The characters of an array count up to its first NUL, as those of any other text.
+    const wchar_t conNulo[] = L"ab\0cd";
+    EXPECT_EQ(callMethod(eco, conNulo), Variant(L"ab"));
+    const wchar_t* puntero = L"strIdioma";
+    EXPECT_EQ(getProperty(muestra, puntero), Variant(L"C"));
+    EXPECT_EQ(callMethod(eco, puntero), Variant(L"strIdioma"));
+}
+
+// An array whose characters change between calls names what it holds at each call.
+TEST(ByName, AnArrayNamesWhatItHoldsAtTheCall) {
+    ObjectRef o = std::make_shared<clsMuestra>();
+    wchar_t nombre[16] = L"lngSumar";
+    const wchar_t(&fijo)[16] = nombre;
+    EXPECT_EQ(callMethod(o, fijo, {int32_t{1}, int32_t{2}}), Variant(int32_t{3}));
+    std::wcscpy(nombre, L"strAñadir");
+    EXPECT_EQ(callMethod(o, fijo, {Variant(L"x")}), Variant(L"x|falta"));
+    std::wcscpy(nombre, L"lngSumarX");
+    EXPECT_EQ(errorOf([&] { callMethod(o, fijo); }), err::NoSuchMember);
+    std::wcscpy(nombre, L"LNGSUMAR");
+    EXPECT_EQ(callMethod(o, fijo, {int32_t{5}}), Variant(int32_t{15}));
+}
+
+// Threads calling by the same and by different literals at once each reach their member.
+TEST(ByName, CallsFromSeveralThreads) {
+    ObjectRef muestra = std::make_shared<clsMuestra>(), otra = std::make_shared<clsOtra>();
+    std::array<bool, 4> bien{};
+    std::vector<std::thread> hilos;
+    for (std::size_t h = 0; h < bien.size(); ++h) {
+        hilos.emplace_back([&, h] {
+            bool ok = true;
+            for (int32_t i = 0; i < 2000 && ok; ++i) {
+                ok = callMethod(muestra, L"lngSumar", {i, int32_t{1}}) == Variant(i + 1) &&
+                    callMethod(otra, L"LngSumar", {i, int32_t{1}}) == Variant(i * 100 + 1) &&
+                    getProperty(muestra, h % 2 ? L"STRIDIOMA" : L"strIdioma") == Variant(L"C");
+            }
+            bien[h] = ok;
+        });
+    }
+    for (auto& t : hilos) t.join();
+    for (bool ok : bien) EXPECT_TRUE(ok);
+}
+
+// Past the names the process keeps, a call by a literal still reaches its member. In a child
+// process, so the other tests keep their names.
+TEST(ByNameDeathTest, MoreLiteralsThanThePlacesForThem) {
+    EXPECT_EXIT(
+        {
+            ObjectRef o = std::make_shared<clsMuestra>();
+            struct Nombre {
+                wchar_t texto[16];
+            };
+            std::vector<Nombre> nombres(6000);
+            bool ok = true;
+            for (std::size_t i = 0; i < nombres.size(); ++i) {
+                std::wcscpy(nombres[i].texto, i % 2 ? L"lngSUMAR" : L"lngSumar");
+                const wchar_t(&n)[16] = nombres[i].texto;
+                ok = ok && callMethod(o, n, {int32_t{1}, int32_t{2}}) == Variant(int32_t{3});
+                ok = ok && errorOf([&] {
+                               callMethod(o, n, {int32_t{1}, int32_t{2}, int32_t{3}});
+                           }) == err::WrongArgumentCount;
+            }
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ByName, MemberTableKeepsDeclaredOrder) {
