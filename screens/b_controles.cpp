@@ -1,10 +1,13 @@
 #include "screens/b_controles.h"
 
 #include <optional>
+#include <typeinfo>
 
 #include "common/failure.h"
 #include "common/text.h"
 #include "platform/automation/convert.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
 
 namespace qm::screens {
 
@@ -14,7 +17,7 @@ namespace {
 const Text kControls = L"Controls", kText = L"Text", kCaption = L"Caption", kValue = L"Value",
            kListIndex = L"ListIndex", kListCount = L"ListCount", kItemData = L"ItemData", kName = L"Name";
 
-enum class Tipo { Texto, Combo, Etiqueta, Casilla, Opcion, ConTitulo, Otro };
+using Tipo = TipoControl;
 
 TextView recortado(TextView t) {
     std::size_t a = t.find_first_not_of(L' ');
@@ -22,17 +25,16 @@ TextView recortado(TextView t) {
     return t.substr(a, t.find_last_not_of(L' ') - a + 1);
 }
 
-// The type as the caption, read and write operations compare it: trimmed, without regard to case.
-Tipo tipoDe(const Text& p_strTipoControl) {
-    const TextView t = recortado(p_strTipoControl);
-    auto es = [&](const wchar_t* nombre) { return equalsNoCase(t, nombre); };
-    if (es(L"TEXTBOX") || es(L"CUSTOM_TEXTBOX") || es(L"CUSTOM_SINO")) return Tipo::Texto;
-    if (es(L"COMBO")) return Tipo::Combo;
-    if (es(L"LABEL")) return Tipo::Etiqueta;
-    if (es(L"CHECK")) return Tipo::Casilla;
-    if (es(L"OPTION")) return Tipo::Opcion;
-    if (es(L"FORM") || es(L"BOTON") || es(L"FRAME") || es(L"MENU")) return Tipo::ConTitulo;
-    return Tipo::Otro;
+// A text box of the platform's own class (not a class derived from it): its text is read and
+// written directly, as its members "Text" do, without a call by name. As a call by name does, a
+// control whose form has ended raises 364 and an unloaded form is loaded first.
+ui::TextBox* cajaDirecta(const ObjectRef& p_Control) {
+    Object* o = p_Control.get();
+    if (!o || typeid(*o) != typeid(ui::TextBox)) return nullptr;
+    auto* caja = static_cast<ui::TextBox*>(o);
+    if (!caja->form()) raise(err::ObjectUnloaded);
+    caja->form()->Load();
+    return caja;
 }
 
 bool esSi(const Text& texto, const wchar_t* marca) { return equalsNoCase(recortado(texto), marca); }
@@ -64,6 +66,18 @@ std::optional<int16_t> entradaConCodigo(const ObjectRef& combo, const Text& text
 
 }  // namespace
 
+Tipo tipoControl(const Text& p_strTipoControl) {
+    const TextView t = recortado(p_strTipoControl);
+    auto es = [&](const wchar_t* nombre) { return equalsNoCase(t, nombre); };
+    if (es(L"TEXTBOX") || es(L"CUSTOM_TEXTBOX") || es(L"CUSTOM_SINO")) return Tipo::Texto;
+    if (es(L"COMBO")) return Tipo::Combo;
+    if (es(L"LABEL")) return Tipo::Etiqueta;
+    if (es(L"CHECK")) return Tipo::Casilla;
+    if (es(L"OPTION")) return Tipo::Opcion;
+    if (es(L"FORM") || es(L"BOTON") || es(L"FRAME") || es(L"MENU")) return Tipo::ConTitulo;
+    return Tipo::Otro;
+}
+
 int16_t intCodigoAlineacion(const Text& p_strAlineacion) {
     const TextView a = recortado(p_strAlineacion);
     if (equalsNoCase(a, L"DER")) return 1;
@@ -71,13 +85,41 @@ int16_t intCodigoAlineacion(const Text& p_strAlineacion) {
     return 0;
 }
 
+ui::Form* formularioDirecto(const ObjectRef& p_Form) {
+    auto* form = dynamic_cast<ui::Form*>(p_Form.get());
+    if (!form) return nullptr;
+    // A window class adds its own members to the form's; one that declared its own "Controls"
+    // is reached by name.
+    static const Member* const propio = ui::Form::info().find(kControls);
+    const Member* controls = form->classInfo()->find(kControls);
+    if (controls != propio && (!controls || !propio || controls->method.target_type() != propio->method.target_type()))
+        return nullptr;
+    return form;
+}
+
 bool booControl_Asignar(const ObjectRef& p_Form, const Text& p_strControl, int32_t p_lngIndice,
+                        const Text& p_strTipoControl, ObjectRef& p_Control) {
+    return booControl_Asignar(p_Form, formularioDirecto(p_Form), p_strControl, p_lngIndice, p_strTipoControl,
+                              p_Control);
+}
+
+bool booControl_Asignar(const ObjectRef& p_Form, ui::Form* p_FormDirecto, const Text& p_strControl, int32_t p_lngIndice,
                         const Text& p_strTipoControl, ObjectRef& p_Control) {
     return guard(L"Asignar control", false, [&] {
         if (p_strTipoControl == L"FORM") {
             if (!p_Form) raise(err::ObjectNotSet);
             p_Control = p_Form;
             return true;
+        }
+        // What the form's "Controls" does with a name and an index, taken from the form directly;
+        // a whole control array and an index beyond 16 bits go by name.
+        if (p_FormDirecto && p_lngIndice <= INT16_MAX) {
+            p_FormDirecto->Load();
+            if (p_lngIndice >= 0 || !p_FormDirecto->isArray(p_strControl)) {
+                p_Control =
+                    p_FormDirecto->control(p_strControl, static_cast<int16_t>(p_lngIndice < 0 ? -1 : p_lngIndice));
+                return true;
+            }
         }
         Args args;
         args.reserve(2);
@@ -92,7 +134,7 @@ bool booControl_Asignar(const ObjectRef& p_Form, const Text& p_strControl, int32
 
 bool Control_AsignarDescripcion(const ObjectRef& p_Control, const Text& p_strTipoControl, const Text& p_strTexto) {
     return guard(L"Control: Asignar Descripción", false, [&] {
-        switch (tipoDe(p_strTipoControl)) {
+        switch (tipoControl(p_strTipoControl)) {
             case Tipo::Texto:
             case Tipo::Combo: return true;
             case Tipo::Etiqueta:
@@ -110,10 +152,19 @@ bool Control_AsignarDescripcion(const ObjectRef& p_Control, const Text& p_strTip
 
 // A failure gives the text read so far, which for a check box or option button is "N".
 Text Control_RecuperarValor(const ObjectRef& p_Control, const Text& p_strTipoControl) {
+    return Control_RecuperarValor(p_Control, tipoControl(p_strTipoControl), p_strTipoControl);
+}
+
+Text Control_RecuperarValor(const ObjectRef& p_Control, Tipo p_Tipo, const Text& p_strTipoControl) {
     Text valor;
     step(L"Control: Recuperar valor", [&] {
-        switch (tipoDe(p_strTipoControl)) {
-            case Tipo::Texto: valor = textoRecortado(getProperty(p_Control, kText)); break;
+        switch (p_Tipo) {
+            case Tipo::Texto:
+                if (const ui::TextBox* caja = cajaDirecta(p_Control))
+                    valor = Text(recortado(caja->text()));
+                else
+                    valor = textoRecortado(getProperty(p_Control, kText));
+                break;
             case Tipo::Combo: {
                 const int16_t seleccion = CInt(getProperty(p_Control, kListIndex));
                 if (seleccion > -1) valor = CStr(getProperty(p_Control, kItemData, {Variant(seleccion)}));
@@ -140,9 +191,18 @@ Text Control_RecuperarValor(const ObjectRef& p_Control, const Text& p_strTipoCon
 }
 
 void Control_AsignarValor(const ObjectRef& p_Control, const Text& p_strTipoControl, Text p_strTexto) {
+    Control_AsignarValor(p_Control, tipoControl(p_strTipoControl), p_strTipoControl, std::move(p_strTexto));
+}
+
+void Control_AsignarValor(const ObjectRef& p_Control, Tipo p_Tipo, const Text& p_strTipoControl, Text p_strTexto) {
     step(L"Control: Asignar Valor", [&] {
-        switch (tipoDe(p_strTipoControl)) {
-            case Tipo::Texto: letProperty(p_Control, kText, Variant(std::move(p_strTexto))); break;
+        switch (p_Tipo) {
+            case Tipo::Texto:
+                if (ui::TextBox* caja = cajaDirecta(p_Control))
+                    caja->setText(p_strTexto);
+                else
+                    letProperty(p_Control, kText, Variant(std::move(p_strTexto)));
+                break;
             case Tipo::Combo:
                 // No entry with that code leaves the selection as it was.
                 if (std::optional<int16_t> entrada = entradaConCodigo(p_Control, p_strTexto))

@@ -10,12 +10,29 @@
 
 #include "platform/automation/object.h"
 
+namespace qm::ui {
+class Form;
+}
+
 namespace qm::screens {
+
+// The kinds of control the adapter tells apart, from the type as the caption, read and write
+// operations compare it (trimmed, without regard to case).
+enum class TipoControl : uint8_t { Texto, Combo, Etiqueta, Casilla, Opcion, ConTitulo, Otro };
+TipoControl tipoControl(const Text& p_strTipoControl);
 
 // The control named on the form: the form itself for the type "FORM" (compared exactly), a
 // single control for a negative index, an element of a control array otherwise. True when
 // found; "Asignar control" reports why not.
 bool booControl_Asignar(const ObjectRef& p_Form, const Text& p_strControl, int32_t p_lngIndice,
+                        const Text& p_strTipoControl, ObjectRef& p_Control);
+
+// The platform form behind p_Form when its "Controls" is the platform form's own member, so that
+// its controls can be taken from it without a call by name; nullptr otherwise.
+ui::Form* formularioDirecto(const ObjectRef& p_Form);
+// booControl_Asignar with the form's formularioDirecto given, for a caller that finds many
+// controls of one form.
+bool booControl_Asignar(const ObjectRef& p_Form, ui::Form* p_FormDirecto, const Text& p_strControl, int32_t p_lngIndice,
                         const Text& p_strTipoControl, ObjectRef& p_Control);
 
 // Sets the caption of a control that has one (types without one are passed over). False when
@@ -25,9 +42,12 @@ bool Control_AsignarDescripcion(const ObjectRef& p_Control, const Text& p_strTip
 // The control's value as a text: texts trimmed, a combo's item data, "S" / "N" for check boxes
 // and option buttons.
 Text Control_RecuperarValor(const ObjectRef& p_Control, const Text& p_strTipoControl);
+Text Control_RecuperarValor(const ObjectRef& p_Control, TipoControl p_Tipo, const Text& p_strTipoControl);
 
 // Shows a text in the control (untrimmed into text boxes).
 void Control_AsignarValor(const ObjectRef& p_Control, const Text& p_strTipoControl, Text p_strTexto);
+void Control_AsignarValor(const ObjectRef& p_Control, TipoControl p_Tipo, const Text& p_strTipoControl,
+                          Text p_strTexto);
 
 // Sets the control up from the fields of a display format, the property's description as tool
 // tip. Each member is one step: one that fails is shown and skipped.

@@ -195,8 +195,14 @@ bool clsGestorPantallas::booExisteFormato(const Text& p_strFormato) const {
     });
 }
 
-std::shared_ptr<clsFormato> clsGestorPantallas::formatoCargado(const Text& p_strFto) const {
-    auto cargado = objectAs<clsFormato>(collectionOf(Formatos).at(p_strFto));
+std::shared_ptr<clsFormato> clsGestorPantallas::formatoCargado(const Text& p_strFto,
+                                                               const std::shared_ptr<clsFormato>& p_anterior) const {
+    const Variant& elemento = collectionOf(Formatos).at(p_strFto);
+    if (p_anterior) {
+        const ObjectRef* o = elemento.getIf<ObjectRef>();
+        if (o && o->get() == static_cast<const Object*>(p_anterior.get())) return p_anterior;
+    }
+    auto cargado = objectAs<clsFormato>(elemento);
     if (!cargado) raise(err::TypeMismatch);
     return cargado;
 }

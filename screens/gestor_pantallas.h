@@ -63,8 +63,10 @@ public:
     // by "_".
     static Text claveCampoInterfaz(const Text& p_strObjeto, const Text& p_StrPropiedad);
     // The format Formatos holds under the name (not trimmed; keys ignore case); raises when it
-    // holds none.
-    std::shared_ptr<clsFormato> formatoCargado(const Text& p_strFto) const;
+    // holds none. A caller that asks for one name again gives the format it had: while Formatos
+    // still holds that very object it is given back without checking its class again.
+    std::shared_ptr<clsFormato> formatoCargado(const Text& p_strFto,
+                                               const std::shared_ptr<clsFormato>& p_anterior = nullptr) const;
 
 private:
     // One group's read (the common start: empty the target, query the storage object), then its

@@ -134,6 +134,7 @@ const std::vector<clsInterfazPantalla::FilaControl>& clsInterfazPantalla::filas(
             f.control = CStr(fila->at(4));
             f.indice = lngIndice(fila->at(5));
             f.tipo = CStr(fila->at(6));
+            f.clase = tipoControl(f.tipo);
             f.formato = CStr(fila->at(7));
             f.alineacion = CStr(fila->at(8));
         } catch (...) { f.fallo = describeCurrentException(); }
@@ -153,6 +154,7 @@ bool clsInterfazPantalla::booTransferencia(const Variant& p_Form, const Variant&
             p_intDestino == Destino::PAN_MEM;
         const ObjectRef* formulario = p_Form.getIf<ObjectRef>();
         const ObjectRef form = formulario ? *formulario : ObjectRef();
+        ui::Form* formDirecto = conControles ? formularioDirecto(form) : nullptr;
 
         // What every row needs, taken once: a failure here is met, and shown, by each row.
         std::shared_ptr<entities::IGestorObjetos> gestor;
@@ -170,9 +172,16 @@ bool clsInterfazPantalla::booTransferencia(const Variant& p_Form, const Variant&
             sinGestor.lanzar();
             return *gestor;
         };
-        auto instancia = [&](const Text& objeto) -> CollectionRef {
+        // The instance of an entity; the one last taken is given again while the values hold
+        // that very object under the name, without checking its class again.
+        CollectionRef ultimaInstancia;
+        auto instancia = [&](const Text& objeto) -> const CollectionRef& {
             sinValores.lanzar();
-            return asCollection(valores->at(objeto));
+            const Variant& v = valores->at(objeto);
+            const ObjectRef* o = v.getIf<ObjectRef>();
+            if (!ultimaInstancia || !o || o->get() != static_cast<const Object*>(ultimaInstancia.get()))
+                ultimaInstancia = asCollection(v);
+            return ultimaInstancia;
         };
         const std::shared_ptr<clsGestorPantallas> pantallas = GestorPantallas.lock();
 
@@ -204,7 +213,10 @@ bool clsInterfazPantalla::booTransferencia(const Variant& p_Form, const Variant&
                         if (!pantallas) raise(err::ObjectNotSet);
                         // CopiarFormato's own report (an empty title); the row goes on with the
                         // default format.
-                        step(L"", [&] { f.cargar(pantallas->formatoCargado(formato)); });
+                        step(L"", [&] {
+                            fila.formatoVisto = pantallas->formatoCargado(formato, fila.formatoVisto);
+                            f.cargar(fila.formatoVisto);
+                        });
                     });
                     pasoFila([&] {
                         const Text& generico = f->strFormatoGenerico;
@@ -224,7 +236,7 @@ bool clsInterfazPantalla::booTransferencia(const Variant& p_Form, const Variant&
                 }
 
                 ObjectRef ctl;
-                if (conControles && !booControl_Asignar(form, control, indice, tipo, ctl)) {
+                if (conControles && !booControl_Asignar(form, formDirecto, control, indice, tipo, ctl)) {
                     // Reported by the adapter; the row is skipped.
                     falloFila = fallo = true;
                 } else if (p_intDestino == Destino::Inicializar) {
@@ -235,7 +247,7 @@ bool clsInterfazPantalla::booTransferencia(const Variant& p_Form, const Variant&
                         ayuda, f.lngDecimales, f.lngNumeroMaximoDigitos, f->booCualquierCaracter, f->booAlfabeticos,
                         f->booDigitos, f->booEspacios, f->strOtrosCaracteres, f->strProhibidos);
                 } else if (p_intDestino == Destino::PAN_MEM) {
-                    Text leido = Control_RecuperarValor(ctl, tipo);
+                    Text leido = Control_RecuperarValor(ctl, fila.clase, tipo);
                     Text tipoMemoria;
                     if (pasoFila([&] { tipoMemoria = manager().strTipoMemoria(objeto, propiedad); })) {
                         Variant valor = conv::varPAN_MEM(leido, tipoMemoria, f.lngLongitud, f.lngDecimales,
@@ -259,7 +271,7 @@ bool clsInterfazPantalla::booTransferencia(const Variant& p_Form, const Variant&
                                                  f->strFormatoGenerico == L"CODIGO", f->booSeparadoresMiles,
                                                  f->strFormatoGenerico, f->booCerosIZQ, f->booCerosDER ? -1 : 0);
                     if (p_intDestino == Destino::MEM_PAN && !falloFila) {
-                        Control_AsignarValor(ctl, tipo, std::move(texto));
+                        Control_AsignarValor(ctl, fila.clase, tipo, std::move(texto));
                         texto.clear();
                     }
                 }

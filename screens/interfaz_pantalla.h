@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/collection.h"
+#include "screens/b_controles.h"
 #include "screens/formato.h"
 
 namespace qm::entities {
@@ -59,7 +60,10 @@ private:
     struct FilaControl {
         Text objeto, propiedad, control, tipo, formato, alineacion;
         int32_t indice = 0;
+        TipoControl clase = TipoControl::Otro;  // of tipo
         std::optional<FailureInfo> fallo;
+        // The loaded format the last transfer found under formato, to be recognised again.
+        mutable std::shared_ptr<clsFormato> formatoVisto;
     };
     // The control rows read from Controles, once: again only when Controles is replaced or its
     // count changes (the load fills it; nothing else does).
