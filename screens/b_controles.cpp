@@ -104,7 +104,7 @@ bool booControl_Asignar(const ObjectRef& p_Form, const Text& p_strControl, int32
 }
 
 bool booControl_Asignar(const ObjectRef& p_Form, ui::Form* p_FormDirecto, const Text& p_strControl, int32_t p_lngIndice,
-                        const Text& p_strTipoControl, ObjectRef& p_Control) {
+                        const Text& p_strTipoControl, ObjectRef& p_Control, ControlVisto* p_Visto) {
     return guard(L"Asignar control", false, [&] {
         if (p_strTipoControl == L"FORM") {
             if (!p_Form) raise(err::ObjectNotSet);
@@ -115,9 +115,19 @@ bool booControl_Asignar(const ObjectRef& p_Form, ui::Form* p_FormDirecto, const 
         // a whole control array and an index beyond 16 bits go by name.
         if (p_FormDirecto && p_lngIndice <= INT16_MAX) {
             p_FormDirecto->Load();
+            // The same form: its own reference (it is alive, so one it shares ownership with is it).
+            if (p_Visto && p_Visto->formulario == p_FormDirecto && !p_Visto->form.owner_before(p_Form) &&
+                !p_Form.owner_before(p_Visto->form)) {
+                if (ui::ControlRef visto = p_Visto->control.lock(); visto && visto->form() == p_FormDirecto) {
+                    p_Control = std::move(visto);
+                    return true;
+                }
+            }
             if (p_lngIndice >= 0 || !p_FormDirecto->isArray(p_strControl)) {
-                p_Control =
+                ui::ControlRef c =
                     p_FormDirecto->control(p_strControl, static_cast<int16_t>(p_lngIndice < 0 ? -1 : p_lngIndice));
+                if (p_Visto) *p_Visto = ControlVisto{p_Form, p_FormDirecto, c};
+                p_Control = std::move(c);
                 return true;
             }
         }

@@ -12,7 +12,8 @@
 
 namespace qm::ui {
 class Form;
-}
+class Control;
+}  // namespace qm::ui
 
 namespace qm::screens {
 
@@ -30,10 +31,18 @@ bool booControl_Asignar(const ObjectRef& p_Form, const Text& p_strControl, int32
 // The platform form behind p_Form when its "Controls" is the platform form's own member, so that
 // its controls can be taken from it without a call by name; nullptr otherwise.
 ui::Form* formularioDirecto(const ObjectRef& p_Form);
+// The control one name and index found on a platform form last time. A platform form keeps its
+// design controls for its whole life and takes a run-time element off the form when it goes, so
+// the control found stands for that form, name and index as long as it is still on the form.
+struct ControlVisto {
+    std::weak_ptr<Object> form;
+    const ui::Form* formulario = nullptr;  // the form's platform form, compared only
+    std::weak_ptr<ui::Control> control;
+};
 // booControl_Asignar with the form's formularioDirecto given, for a caller that finds many
-// controls of one form.
+// controls of one form, and optionally what the same name and index found before (updated).
 bool booControl_Asignar(const ObjectRef& p_Form, ui::Form* p_FormDirecto, const Text& p_strControl, int32_t p_lngIndice,
-                        const Text& p_strTipoControl, ObjectRef& p_Control);
+                        const Text& p_strTipoControl, ObjectRef& p_Control, ControlVisto* p_Visto = nullptr);
 
 // Sets the caption of a control that has one (types without one are passed over). False when
 // the caption could not be set or the type is unknown (both reported).

@@ -204,6 +204,111 @@ TEST_F(ControlesTest, CaptionsOfTheTypesThatHaveThem) {
     EXPECT_EQ(desk->boxes()[0].title, Text(L"Asignar Descripcion"));
 }
 
+// A window class, and one that declares its own "Controls" (counting its calls).
+class F_CLASE : public Dispatchable<F_CLASE, ui::Form> {
+public:
+    static constexpr const wchar_t* kClassName = L"F_CLASE";
+    static void describe(Members<F_CLASE>& m) {
+        describeForm(m);
+        m.field(L"intMarca", &F_CLASE::intMarca);
+    }
+    F_CLASE() : Dispatchable(formularioAnfitrion()) {}
+    int32_t intMarca = 0;
+};
+class F_CONTROLES_PROPIOS : public Dispatchable<F_CONTROLES_PROPIOS, ui::Form> {
+public:
+    static constexpr const wchar_t* kClassName = L"F_CONTROLES_PROPIOS";
+    static void describe(Members<F_CONTROLES_PROPIOS>& m) {
+        describeForm(m);
+        m.method(L"Controls", &F_CONTROLES_PROPIOS::ControlsPropios, {Variant::missing(), Variant::missing()});
+    }
+    F_CONTROLES_PROPIOS() : Dispatchable(formularioAnfitrion()) {}
+    ObjectRef ControlsPropios(const Variant& nombre, const Variant& indice) {
+        ++llamadas;
+        return control(L"lbl");
+    }
+    int llamadas = 0;
+};
+
+// A window class's controls are its form's, unless the class answers "Controls" itself; the
+// same name and index found again stand for the control only while it is on that same form.
+TEST_F(ControlesTest, ControlsOfWindowClassesAndRunTimeElements) {
+    auto clase = ui::createForm<F_CLASE>();
+    ObjectRef c;
+    ASSERT_TRUE(booControl_Asignar(clase, L"txtImporte", 1, L"TEXTBOX", c));
+    EXPECT_EQ(c, ObjectRef(clase->control(L"txtImporte", 1)));
+    EXPECT_TRUE(clase->isLoaded());
+
+    auto propios = ui::createForm<F_CONTROLES_PROPIOS>();
+    ASSERT_TRUE(booControl_Asignar(propios, L"txt", -1, L"TEXTBOX", c));
+    EXPECT_EQ(c, ObjectRef(propios->control(L"lbl")));
+    EXPECT_EQ(propios->llamadas, 1);
+
+    // An element loaded at run time, found, then gone: unloaded, loaded again as a new one, or
+    // gone with its form's unload.
+    ControlVisto visto;
+    ui::Form* directo = formularioDirecto(form);
+    ASSERT_EQ(directo, form.get());
+    auto buscar = [&](const ObjectRef& f, ui::Form* d) {
+        ObjectRef e;
+        return booControl_Asignar(f, d, L"txtImporte", 5, L"TEXTBOX", e, &visto) ? e : ObjectRef();
+    };
+    ui::ControlRef primero = form->loadElement(L"txtImporte", 5);
+    EXPECT_EQ(buscar(form, directo), ObjectRef(primero));
+    EXPECT_EQ(buscar(form, directo), ObjectRef(primero));
+    form->unloadElement(L"txtImporte", 5);
+    EXPECT_EQ(buscar(form, directo), nullptr);
+    ui::ControlRef segundo = form->loadElement(L"txtImporte", 5);
+    EXPECT_EQ(buscar(form, directo), ObjectRef(segundo));
+    // The same name and index on another form are that form's.
+    ObjectRef otro = buscar(clase, formularioDirecto(clase));
+    EXPECT_EQ(otro, nullptr);
+    clase->loadElement(L"txtImporte", 5);
+    EXPECT_EQ(buscar(clase, formularioDirecto(clase)), ObjectRef(clase->control(L"txtImporte", 5)));
+    EXPECT_EQ(buscar(form, directo), ObjectRef(segundo));
+    form->Unload();
+    EXPECT_EQ(buscar(form, directo), nullptr);
+    EXPECT_TRUE(form->isLoaded());  // touched, so loaded again, without its run-time elements
+
+    // An index beyond 16 bits is an overflow, as the call by name gives.
+    desk->clear();
+    EXPECT_FALSE(booControl_Asignar(form, L"txtImporte", 40000, L"TEXTBOX", c));
+    ASSERT_EQ(desk->boxes().size(), 1u);
+    EXPECT_EQ(desk->boxes()[0].prompt, L"Desbordamiento");
+    EXPECT_EQ(titulos(), (std::vector<Text>{L"Asignar control"}));
+}
+
+// A text box of the form keeps what its "Text" does: a text beyond its maximum length is cut,
+// Change is raised only for a new text, an unloaded form is loaded when touched, and a text box
+// whose form has ended is reported.
+TEST_F(ControlesTest, TextBoxesKeepWhatTheirTextMemberDoes) {
+    auto txt = form->controlAs<ui::TextBox>(L"txt");
+    txt->setMaxLength(5);
+    int cambios = 0;
+    form->on(L"txt", ui::Event::Change, [&](ui::EventArgs&) { ++cambios; });
+    const ObjectRef ctl = control(L"txt");
+    Control_AsignarValor(ctl, L"TEXTBOX", L"  Muñoz");
+    Control_AsignarValor(ctl, L"TEXTBOX", L"  Muñoz Ibáñez");
+    EXPECT_EQ(txt->text(), L"  Muñ");
+    EXPECT_EQ(cambios, 1);
+    EXPECT_EQ(Control_RecuperarValor(ctl, L"TEXTBOX"), L"Muñ");
+
+    // Loaded again, the text box starts from its design.
+    form->Unload();
+    EXPECT_EQ(Control_RecuperarValor(ctl, L"TEXTBOX"), L"");
+    EXPECT_TRUE(form->isLoaded());
+    EXPECT_TRUE(desk->boxes().empty());
+
+    auto otro = ui::createForm<ui::Form>(formularioAnfitrion());
+    const ObjectRef huerfano = otro->control(L"txt");
+    otro->Unload();
+    otro.reset();
+    Control_AsignarValor(huerfano, L"TEXTBOX", L"x");
+    EXPECT_EQ(Control_RecuperarValor(huerfano, L"TEXTBOX"), L"");
+    EXPECT_EQ(titulos(), (std::vector<Text>{L"Control: Asignar Valor", L"Control: Recuperar valor"}));
+    EXPECT_EQ(desk->boxes()[0].prompt, errorDescription(err::ObjectUnloaded));
+}
+
 Text comoTexto(const Variant& v) {
     if (auto* b = v.getIf<bool>()) return *b ? L"True" : L"False";
     return TypeName(v) + L" " + CStr(v);

@@ -236,7 +236,8 @@ bool clsInterfazPantalla::booTransferencia(const Variant& p_Form, const Variant&
                 }
 
                 ObjectRef ctl;
-                if (conControles && !booControl_Asignar(form, formDirecto, control, indice, tipo, ctl)) {
+                if (conControles &&
+                    !booControl_Asignar(form, formDirecto, control, indice, tipo, ctl, &fila.controlVisto)) {
                     // Reported by the adapter; the row is skipped.
                     falloFila = fallo = true;
                 } else if (p_intDestino == Destino::Inicializar) {

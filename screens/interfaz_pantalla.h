@@ -64,6 +64,8 @@ private:
         std::optional<FailureInfo> fallo;
         // The loaded format the last transfer found under formato, to be recognised again.
         mutable std::shared_ptr<clsFormato> formatoVisto;
+        // The control the last transfer found for the row, to be given again on the same form.
+        mutable ControlVisto controlVisto;
     };
     // The control rows read from Controles, once: again only when Controles is replaced or its
     // count changes (the load fills it; nothing else does).

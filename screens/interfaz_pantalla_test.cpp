@@ -306,6 +306,30 @@ TEST_F(InterfazTest, ValuesShownAsScreenTextsAndReadBack) {
     EXPECT_EQ(persona->at(Text(L"NIF")), Variant(L"87654321x"));
 }
 
+// Every form a screen's values are shown in gets them in its own controls, a form made after
+// another one ended too, and a form's values are read from its own controls.
+TEST_F(InterfazTest, EachFormShowsAndGivesItsOwnTexts) {
+    auto mostrar = [&](const std::shared_ptr<ui::Form>& f, const wchar_t* fecha) {
+        asignar(decl, L"DECL", L"FECHA", Variant(fecha));
+        EXPECT_EQ(llamar(L"Declaracion", L"booMEM_PAN", {Variant(f), Variant(valores), Variant(gestor), Variant(L"C")}),
+                  Variant(true));
+        return f->controlAs<ui::TextBox>(L"txtFecha")->text();
+    };
+    auto otro = ui::createForm<ui::Form>(formulario());
+    EXPECT_EQ(mostrar(form, L"28-06-2025"), L"28-06-2025");
+    EXPECT_EQ(mostrar(otro, L"01-07-2025"), L"01-07-2025");
+    EXPECT_EQ(texto(L"txtFecha"), L"28-06-2025");
+    otro->Unload();
+    otro.reset();
+    auto tercero = ui::createForm<ui::Form>(formulario());
+    EXPECT_EQ(mostrar(tercero, L"02-07-2025"), L"02-07-2025");
+
+    EXPECT_EQ(llamar(L"Declaracion", L"booPAN_MEM", {Variant(form), Variant(valores), Variant(gestor), Variant(L"C")}),
+              Variant(true));
+    EXPECT_EQ(decl->at(Text(L"FECHA")), Variant(L"28-06-2025"));
+    EXPECT_TRUE(desk->boxes().empty());
+}
+
 // A number the property's type cannot hold: the conversion says so, the instance keeps its value
 // (nothing Empty reaches AsignarValor), and the transfer is not a success.
 TEST_F(InterfazTest, ANumberThatCannotBeFormedKeepsTheOldValue) {
