@@ -213,6 +213,18 @@ bool clsConexionTabla::booGenerarCONSULTA(const CollectionRef& p_Valores, const 
     return true;
 }
 
+namespace {
+enum class TipoMemoria { CUR, LNG, BOO, STR, Otro };
+TipoMemoria tipoMemoria(const Text& tipo) noexcept {
+    if (tipo.size() != 3) return TipoMemoria::Otro;
+    if (tipo == L"CUR") return TipoMemoria::CUR;
+    if (tipo == L"LNG") return TipoMemoria::LNG;
+    if (tipo == L"BOO") return TipoMemoria::BOO;
+    if (tipo == L"STR") return TipoMemoria::STR;
+    return TipoMemoria::Otro;
+}
+}  // namespace
+
 bool clsConexionTabla::booBAS_MEM(const CollectionRef& p_BAS, const CollectionRef& p_MEM, GestorObjetos& g) const {
     bool correcto = true;
     int32_t posicion = 0;
@@ -229,32 +241,34 @@ bool clsConexionTabla::booBAS_MEM(const CollectionRef& p_BAS, const CollectionRe
                     copia = CStr(celda);
                 const Text& objeto = campo->strObjeto();
                 const Text& propiedad = campo->strPropiedad();
-                Text tipo = g.strTipoMemoria(objeto, propiedad);
+                const Text tipo = g.strTipoMemoria(objeto, propiedad);
                 std::optional<int32_t> numero = g.numero(objeto, propiedad);
                 if (!numero) correcto = false;  // the manager has shown why
-                int32_t n = numero.value_or(0);
+                const int32_t n = numero.value_or(0);
                 Variant valor;
-                if (tipo == L"CUR") {
-                    bool enRango = true;
-                    valor = conv::currencyBAS_MEM(*texto, n, &enRango);
-                    // An amount out of range would be stored as 0: the property keeps its value.
-                    if (!enRango) {
-                        correcto = false;
-                        return;
+                switch (tipoMemoria(tipo)) {
+                    case TipoMemoria::CUR: {
+                        bool enRango = true;
+                        valor = conv::currencyBAS_MEM(*texto, n, &enRango);
+                        // An amount out of range would be stored as 0: the property keeps its value.
+                        if (!enRango) {
+                            correcto = false;
+                            return;
+                        }
+                        break;
                     }
-                } else if (tipo == L"LNG") {
-                    valor = conv::longBAS_MEM(*texto, n);
-                } else if (tipo == L"BOO") {
-                    valor = conv::booleanBAS_MEM(*texto);
-                } else if (tipo == L"STR") {
-                    valor = conv::stringBAS_MEM(*texto, n, campo->strTipo());
-                } else {
-                    box(L"Error en el tipo de la propiedad '" + propiedad + L"' del objeto '" + objeto +
-                            L"', el tipo '" + tipo + L"' no es tratable.",
-                        ui::mb::Information, L"Gestor de Conexiones SQL");
-                    valor = Text();
+                    case TipoMemoria::LNG: valor = conv::longBAS_MEM(*texto, n); break;
+                    case TipoMemoria::BOO: valor = conv::booleanBAS_MEM(*texto); break;
+                    case TipoMemoria::STR: valor = conv::stringBAS_MEM(*texto, n, campo->strTipo()); break;
+                    case TipoMemoria::Otro:
+                        box(L"Error en el tipo de la propiedad '" + propiedad + L"' del objeto '" + objeto +
+                                L"', el tipo '" + tipo + L"' no es tratable.",
+                            ui::mb::Information, L"Gestor de Conexiones SQL");
+                        valor = Text();
+                        break;
                 }
-                if (!ultima.objeto || *ultima.objeto != objeto)
+                // Consecutive columns mostly belong to one entity: its instance is looked up once.
+                if (!ultima.objeto || (ultima.objeto != &objeto && *ultima.objeto != objeto))
                     ultima = clsConexionCampo::Instancia{&objeto, asCollection(p_MEM->at(objeto))};
                 g.AsignarValor(objeto, propiedad, std::move(valor), ultima.valores);
             }))

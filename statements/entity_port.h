@@ -7,6 +7,10 @@
 
 #include "common/collection.h"
 
+namespace qm::entities {
+class IGestorObjetos;
+}
+
 namespace qm::statements {
 
 class GestorObjetos {
@@ -21,8 +25,24 @@ public:
                               const CollectionRef& p_Objeto) = 0;
 };
 
-// The entity manager passed as an argument, reached through its interface; nullptr when the
-// value holds no entity manager.
-std::shared_ptr<GestorObjetos> gestorDe(const Variant& p_GestorObjetos);
+// The entity manager passed as an argument, for the length of one call: the entity manager
+// reached through its interface, or an object that answers the three calls itself (a host's own
+// entity manager written in C++). Made on the stack for each call, so a call costs no allocation.
+class PuertoGestor final : public GestorObjetos {
+public:
+    explicit PuertoGestor(const Variant& p_GestorObjetos);
+    // False when the value holds no entity manager.
+    explicit operator bool() const noexcept { return interfaz_ || propio_; }
+
+    Text strTipoMemoria(const Text& p_strObjeto, const Text& p_strPropiedad) override;
+    std::optional<int32_t> numero(const Text& p_strObjeto, const Text& p_strPropiedad) override;
+    void AsignarValor(const Text& p_strObjeto, const Text& p_strPropiedad, Variant p_valor,
+                      const CollectionRef& p_Objeto) override;
+
+private:
+    ObjectRef objeto_;  // keeps the manager alive while the call uses it
+    entities::IGestorObjetos* interfaz_ = nullptr;
+    GestorObjetos* propio_ = nullptr;
+};
 
 }  // namespace qm::statements

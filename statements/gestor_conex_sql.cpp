@@ -69,16 +69,15 @@ bool clsGestorConexSQL::booCargarConexiones(Variant& p_InterfazAlmacenamiento) {
 bool clsGestorConexSQL::booGenerarSQLConexion(const Text& titulo, const Text& p_strConexion, Variant& p_Datos,
                                               Variant& p_GestorObjetos, Variant& p_SQL, TipoSQL tipo) {
     CollectionRef datos, sql;
-    std::shared_ptr<GestorObjetos> gestor;
+    PuertoGestor gestor(p_GestorObjetos);
     if (!step(titulo, [&] {
             datos = asCollection(p_Datos);
             sql = asCollection(p_SQL);
-            gestor = gestorDe(p_GestorObjetos);
             if (!gestor) raise(err::TypeMismatch);
         }))
         return false;
     return guard(L"Generar SQL", false,
-                 [&] { return conexion(p_strConexion).booGenerarSQL(datos, *gestor, sql, tipo); });
+                 [&] { return conexion(p_strConexion).booGenerarSQL(datos, gestor, sql, tipo); });
 }
 
 bool clsGestorConexSQL::booGenerarINSERT(const Text& c, Variant& d, Variant& g, Variant& s) {
@@ -100,7 +99,7 @@ bool clsGestorConexSQL::booGenerarCONSULTA(const Text& p_strConexion, Variant& p
         CollectionRef valores = asCollection(p_Valores);
         CollectionRef orden = asCollection(p_CamposOrden);
         CollectionRef condiciones = asCollection(p_CamposWhere);
-        std::shared_ptr<GestorObjetos> gestor = gestorDe(p_GestorObjetos);
+        PuertoGestor gestor(p_GestorObjetos);
         if (!gestor) raise(err::TypeMismatch);
         const clsConexion& c = conexion(p_strConexion);
         if (c.colTablasConexion().size() != 1) {
@@ -108,7 +107,7 @@ bool clsGestorConexSQL::booGenerarCONSULTA(const Text& p_strConexion, Variant& p
                 L"Desarrollo");
             return false;
         }
-        return c.colTablasConexion().front()->booGenerarCONSULTA(valores, orden, condiciones, *gestor, p_strSQL);
+        return c.colTablasConexion().front()->booGenerarCONSULTA(valores, orden, condiciones, gestor, p_strSQL);
     });
 }
 
@@ -127,15 +126,20 @@ Variant clsGestorConexSQL::booBAS_MEM(const Text& p_strConexion, Variant& p_BAS,
     return guard(L"BAS->MEM", Variant(), [&] {
         CollectionRef fila = asCollection(p_BAS);
         CollectionRef instancias = asCollection(p_MEM);
-        std::shared_ptr<GestorObjetos> gestor = gestorDe(p_GestorObjetos);
+        PuertoGestor gestor(p_GestorObjetos);
         if (!gestor) raise(err::TypeMismatch);
-        const clsConexion& c = conexion(UCase(Trim(p_strConexion)));
+        // Keys are compared without regard to case: only blanks around the name need taking off.
+        Text recortado;
+        const bool conBlancos =
+            !p_strConexion.empty() && (p_strConexion.front() == L' ' || p_strConexion.back() == L' ');
+        if (conBlancos) recortado = Trim(p_strConexion);
+        const clsConexion& c = conexion(conBlancos ? recortado : p_strConexion);
         if (c.colTablasConexion().size() != 1) {
             box(L"Solo pueden efectuarse recuperaciones de datos conexiones con una sola tabla.", ui::mb::Information,
                 L"Desarrollo");
             return Variant();
         }
-        return c.colTablasConexion().front()->booBAS_MEM(fila, instancias, *gestor) ? Variant(true) : Variant();
+        return c.colTablasConexion().front()->booBAS_MEM(fila, instancias, gestor) ? Variant(true) : Variant();
     });
 }
 
