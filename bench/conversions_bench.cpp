@@ -1,6 +1,6 @@
 // Value to screen text and back, per call, on amounts and dates: what a screen transfer costs for
-// each control.
-#include <benchmark/benchmark.h>
+// each control. A text or value that cannot be formed, or a box, fails the run.
+#include "bench/bench_support.h"
 
 #include <vector>
 
@@ -8,6 +8,11 @@
 #include "conversions/to_text.h"
 
 namespace {
+
+qm::bench::Guard& guard() {
+    static qm::bench::Guard g;
+    return g;
+}
 
 using qm::Currency;
 using qm::Text;
@@ -39,8 +44,10 @@ void BM_strMEM_PAN_Amount(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         Text t = qm::conv::strMEM_PAN(values[i++ & 1023], 14, 2, false, false, true, L"IMPORTE", false, 0);
+        if (t.empty()) qm::bench::fail("an amount gave no screen text");
         benchmark::DoNotOptimize(t);
     }
+    qm::bench::check(state);
 }
 BENCHMARK(BM_strMEM_PAN_Amount);
 
@@ -49,8 +56,10 @@ void BM_strMEM_PAN_Date(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         Text t = qm::conv::strMEM_PAN(values[i++ & 1023], 10, 0, false, false, false, L"FECHA", false, 0);
+        if (t.empty()) qm::bench::fail("a date gave no screen text");
         benchmark::DoNotOptimize(t);
     }
+    qm::bench::check(state);
 }
 BENCHMARK(BM_strMEM_PAN_Date);
 
@@ -62,8 +71,10 @@ void BM_varPAN_MEM_Amount(benchmark::State& state) {
     for (auto _ : state) {
         Text text = texts[i++ & 1023];
         Variant v = qm::conv::varPAN_MEM(text, L"CUR", 14, 2, L"IMPORTE", true, true);
+        if (v.isEmpty()) qm::bench::fail("a screen amount gave no value");
         benchmark::DoNotOptimize(v);
     }
+    qm::bench::check(state);
 }
 BENCHMARK(BM_varPAN_MEM_Amount);
 
@@ -73,11 +84,16 @@ void BM_varPAN_MEM_Date(benchmark::State& state) {
     for (auto _ : state) {
         Text text = texts[i++ & 1023];
         Variant v = qm::conv::varPAN_MEM(text, L"STR", 10, 0, L"FECHA", false, false);
+        if (v.isEmpty()) qm::bench::fail("a screen date gave no value");
         benchmark::DoNotOptimize(v);
     }
+    qm::bench::check(state);
 }
 BENCHMARK(BM_varPAN_MEM_Date);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    guard();
+    return qm::bench::run(argc, argv);
+}
