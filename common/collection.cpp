@@ -87,9 +87,19 @@ struct Collection::Extra {
     std::vector<uint64_t> live;
     // Fenwick tree over the set bits of each word of `live` (1-based; tree[0] unused).
     std::vector<uint32_t> tree;
+    // With keys shared through a KeyTable, once the items left the table's order: the index of
+    // each slot's name in the table (kFree for a free slot), and the slot + 1 of each name (0
+    // while no item has it). Empty while slot i holds name i.
+    static constexpr uint32_t kFree = UINT32_MAX;
+    std::vector<uint32_t> order;
+    std::vector<uint32_t> where;
 
     bool holes() const noexcept { return !live.empty(); }
     bool isLive(std::size_t slot) const noexcept { return (live[slot >> 6] >> (slot & 63)) & 1; }
+    void markLive(std::size_t slot) noexcept {
+        live[slot >> 6] |= uint64_t{1} << (slot & 63);
+        treeAdd(slot >> 6, 1);
+    }
 
     void treeAdd(std::size_t word, int32_t delta) noexcept {
         for (std::size_t i = word + 1; i < tree.size(); i += i & (~i + 1))
@@ -193,7 +203,10 @@ void Collection::releaseItems() noexcept {
 std::size_t Collection::findSlot(TextView key, std::size_t hash) const noexcept {
     if (shared_) {
         std::size_t i = shared_->find(key, hash);
-        return i < items_.size() ? i : npos;
+        if (i == KeyTable::npos) return npos;
+        if (sharedInOrder()) return i < items_.size() ? i : npos;
+        uint32_t w = extra_->where[i];
+        return w == 0 ? npos : w - 1;
     }
     if (!extra_ || extra_->table.empty()) return npos;
     const Extra& x = *extra_;
@@ -225,16 +238,55 @@ std::vector<uint32_t> buildTable(const auto& keys, std::size_t keyed) {
 
 }  // namespace
 
+bool Collection::sharedInOrder() const noexcept { return !extra_ || extra_->where.empty(); }
+
+void Collection::followSharedOrder() {
+    // Only while the items stand in the table's order: slot i, from 0, holds name i.
+    Extra& x = extra();
+    std::vector<uint32_t> order, where(static_cast<std::size_t>(shared_->size()), 0);
+    order.reserve(items_.capacity());
+    for (std::size_t s = 0; s < items_.size(); ++s) {
+        order.push_back(static_cast<uint32_t>(s));
+        where[s] = static_cast<uint32_t>(s + 1);
+    }
+    x.order = std::move(order);
+    x.where = std::move(where);
+}
+
 void Collection::ownKeys() {
     if (!shared_) return;
     Extra& x = extra();
+    const bool inOrder = x.where.empty();
     std::vector<Key> keys;
     keys.reserve(items_.capacity());
-    for (std::size_t s = 0; s < items_.size(); ++s) keys.push_back(Key{shared_->names_[s], shared_->hashes_[s]});
-    x.table = buildTable(keys, keys.size());
-    x.keyed = keys.size();
+    std::size_t keyed = 0;
+    for (std::size_t s = 0; s < items_.size(); ++s) {
+        const std::size_t name = inOrder ? s : x.order[s];
+        if (name == Extra::kFree) {
+            keys.emplace_back();
+            continue;
+        }
+        keys.push_back(Key{shared_->names_[name], shared_->hashes_[name]});
+        ++keyed;
+    }
+    x.table = buildTable(keys, keyed);
+    x.keyed = keyed;
     x.keys = std::move(keys);
+    x.order = {};
+    x.where = {};
     shared_.reset();
+}
+
+const KeyTableRef& Collection::keyTable() const noexcept {
+    static const KeyTableRef none;
+    return shared_ && sharedInOrder() ? shared_ : none;
+}
+
+void Collection::reserve(std::size_t n) {
+    items_.reserve(head_ + n);
+    if (!extra_) return;
+    if (!extra_->keys.empty()) extra_->keys.reserve(head_ + n);
+    if (!extra_->where.empty()) extra_->order.reserve(head_ + n);
 }
 
 std::size_t Collection::nextLive(std::size_t slot) const noexcept {
@@ -274,11 +326,20 @@ void Collection::insertAt(int32_t pos, Variant item, const Text* key) {
         if (findSlot(*key, hash) != npos) raise(err::DuplicateKey);
     }
     if (items_.size() >= UINT32_MAX - 1) raise(err::OutOfMemory);
-    ownKeys();
+    if (shared_) {
+        // At the end under a name of the table, spelt as there: the keys stay shared.
+        if (key && pos == Count()) {
+            std::size_t name = shared_->find(*key, hash);
+            if (name != KeyTable::npos && shared_->names_[name] == *key) return appendShared(name, std::move(item));
+        }
+        ownKeys();
+    }
     bool withKeys = key || (extra_ && !extra_->keys.empty());
     Key k;
     if (withKeys) {
         Extra& x = extra();
+        // The first key: room for as many keys as there is for items (reserve made it).
+        if (x.keys.empty()) x.keys.reserve(items_.capacity());
         if (x.keys.size() < items_.size()) x.keys.resize(items_.size());  // earlier items had none
         if (key) {
             k = Key{*key, hash};
@@ -296,10 +357,7 @@ void Collection::insertAt(int32_t pos, Variant item, const Text* key) {
         if (withKeys) roomForOne(extra_->keys);
         items_.push_back(std::move(item));
         if (withKeys) extra_->keys.push_back(std::move(k));
-        if (holes) {
-            extra_->live[slot >> 6] |= uint64_t{1} << (slot & 63);
-            extra_->treeAdd(slot >> 6, 1);
-        }
+        if (holes) extra_->markLive(slot);
     } else {
         if (extra_ && extra_->holes()) {
             // Packs the items first: positions then map straight onto slots.
@@ -329,9 +387,76 @@ void Collection::insertAt(int32_t pos, Variant item, const Text* key) {
 }
 
 void Collection::addNext(Variant item) {
-    if (!shared_ || items_.size() >= shared_->names_.size()) raise(err::SubscriptOutOfRange);
+    if (!shared_ || !sharedInOrder() || items_.size() >= shared_->names_.size()) raise(err::SubscriptOutOfRange);
     items_.push_back(std::move(item));
     ++count_;
+}
+
+void Collection::appendShared(std::size_t name, Variant item) {
+    if (sharedInOrder()) {
+        if (name == items_.size()) return addNext(std::move(item));
+        followSharedOrder();
+    }
+    // Every allocation first, so that nothing changes when one fails.
+    Extra& x = *extra_;
+    const std::size_t slot = items_.size();
+    const bool holes = x.holes();
+    if (holes)
+        while (x.live.size() <= slot >> 6) x.addWord();
+    roomForOne(items_);
+    roomForOne(x.order);
+    items_.push_back(std::move(item));
+    x.order.push_back(static_cast<uint32_t>(name));
+    x.where[name] = static_cast<uint32_t>(slot + 1);
+    if (holes) x.markLive(slot);
+    ++count_;
+}
+
+bool Collection::moveToEnd(TextView key, Variant item) {
+    const std::size_t slot = findSlot(key, keyHash(key));
+    if (slot == npos) return false;
+    // Every allocation first, so that nothing changes when one fails. A key spelt otherwise
+    // replaces the item's, as Remove and add would (its hash is the same).
+    Text respelt;
+    const bool respell = keyOfSlot(slot) != key;
+    if (respell) {
+        ownKeys();
+        respelt = Text(key);
+    }
+    const std::size_t to = items_.size();
+    if (slot + 1 == to) {
+        items_[slot] = std::move(item);
+        if (respell) extra_->keys[slot].text.swap(respelt);
+        return true;
+    }
+    if (to >= UINT32_MAX - 1) raise(err::OutOfMemory);
+    if (shared_ && sharedInOrder()) followSharedOrder();
+    Extra& x = *extra_;                                   // keyed items have one
+    if (!x.holes() && slot != head_) x.build(head_, to);  // a free slot in the middle from now on
+    const bool holes = x.holes();
+    if (holes)
+        while (x.live.size() <= to >> 6) x.addWord();
+    roomForOne(items_);
+    if (shared_)
+        roomForOne(x.order);
+    else
+        roomForOne(x.keys);
+    items_.push_back(std::move(item));
+    items_[slot] = Variant();  // frees the old value now
+    if (shared_) {
+        const uint32_t name = x.order[slot];
+        x.order.push_back(name);
+        x.order[slot] = Extra::kFree;
+        x.where[name] = static_cast<uint32_t>(to + 1);
+    } else {
+        retargetSlot(slot, to);
+        x.keys.push_back(std::move(x.keys[slot]));
+        releaseKey(x.keys[slot]);
+        if (respell) x.keys.back().text.swap(respelt);
+    }
+    if (holes) x.markLive(to);
+    vacate(slot);
+    return true;
 }
 
 void Collection::Add(const Variant& item, const Variant& key, const Variant& before, const Variant& after) {
@@ -388,10 +513,11 @@ Variant* Collection::findItem(const Text& key) noexcept {
     return slot == npos ? nullptr : &items_[slot];
 }
 
-const Text& Collection::keyAt(int32_t position) const {
+const Text& Collection::keyAt(int32_t position) const { return keyOfSlot(slotAt(position)); }
+
+const Text& Collection::keyOfSlot(std::size_t slot) const noexcept {
     static const Text none;
-    std::size_t slot = slotAt(position);
-    if (shared_) return shared_->names_[slot];
+    if (shared_) return shared_->names_[sharedInOrder() ? slot : extra_->order[slot]];
     if (extra_ && !extra_->keys.empty()) return extra_->keys[slot].text;
     return none;
 }
@@ -417,93 +543,133 @@ void Collection::unindexSlot(std::size_t slot) {
     --x.keyed;
 }
 
-void Collection::compact() {
+void Collection::retargetSlot(std::size_t from, std::size_t to) noexcept {
     Extra& x = *extra_;
-    bool withKeys = !x.keys.empty();
+    std::size_t mask = x.table.size() - 1;
+    std::size_t i = x.keys[from].hash & mask;
+    while (x.table[i] != from + 1) i = (i + 1) & mask;
+    x.table[i] = static_cast<uint32_t>(to + 1);
+}
+
+void Collection::releaseKey(Key& k) noexcept {
+    Text().swap(k.text);  // assigning an empty text would keep its buffer
+    k.hash = 0;
+}
+
+void Collection::compact() noexcept {
+    Extra& x = *extra_;
+    const bool withKeys = !x.keys.empty(), withOrder = !x.where.empty();
     std::size_t out = 0;
     for (std::size_t s = head_; s < items_.size(); ++s) {
         if (x.holes() && !x.isLive(s)) continue;
         if (out != s) {
             items_[out] = std::move(items_[s]);
             if (withKeys) x.keys[out] = std::move(x.keys[s]);
+            if (withOrder) x.order[out] = x.order[s];
         }
+        if (withOrder) x.where[x.order[out]] = static_cast<uint32_t>(out + 1);
         ++out;
     }
     items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(out), items_.end());
     if (withKeys) x.keys.erase(x.keys.begin() + static_cast<std::ptrdiff_t>(out), x.keys.end());
+    if (withOrder) x.order.erase(x.order.begin() + static_cast<std::ptrdiff_t>(out), x.order.end());
     head_ = 0;
     x.live.clear();
     x.tree.clear();
     if (withKeys) {
-        x.table.clear();  // its memory goes before the new one is made
-        x.table = buildTable(x.keys, x.keyed);
+        // A smaller table when there is memory for it; else the same one, filled again.
+        const std::size_t size = tableSizeFor(x.keyed);
+        if (size < x.table.size()) {
+            try {
+                std::vector<uint32_t>(size, 0).swap(x.table);
+            } catch (...) {}
+        }
+        std::fill(x.table.begin(), x.table.end(), 0);
+        for (std::size_t s = 0; s < x.keys.size(); ++s)
+            if (x.keys[s].hash != 0) placeKey(x.table, x.keys[s].hash, s);
     }
 }
 
+void Collection::popBack() noexcept {
+    items_.pop_back();
+    if (!extra_) return;
+    if (!extra_->keys.empty()) extra_->keys.pop_back();
+    if (!extra_->where.empty()) extra_->order.pop_back();
+}
+
+void Collection::vacate(std::size_t slot) noexcept {
+    Extra* x = extra_.get();
+    if (!x || !x->holes()) {
+        if (slot == head_) {
+            ++head_;
+            if (head_ >= 64 && head_ * 2 >= items_.size()) compactFront();
+        } else {
+            popBack();  // the last: a slot in the middle has its bitmap by now
+        }
+        return;
+    }
+    x->live[slot >> 6] &= ~(uint64_t{1} << (slot & 63));
+    x->treeAdd(slot >> 6, -1);
+    while (!x->isLive(items_.size() - 1)) popBack();
+    std::size_t free = items_.size() - count_;
+    if (free >= 64 && free > count_) compact();
+}
+
 void Collection::removeSlot(std::size_t slot) {
-    if (shared_) {
+    if (shared_ && sharedInOrder()) {
         if (slot + 1 == items_.size()) {
-            // The last item goes; the others keep their names from the table.
+            // The last item goes; the others keep their names from the table in its order.
             items_.pop_back();
             --count_;
             return;
         }
-        ownKeys();
+        followSharedOrder();
     }
     Extra* x = extra_.get();
-    bool withKeys = x && !x->keys.empty();
+    if (count_ > 1 && !(x && x->holes()) && slot != head_ && slot + 1 != items_.size()) {
+        // A slot in the middle: from now on free slots are marked in the bitmap.
+        x = &extra();
+        x->build(head_, items_.size());
+    }
+    // Nothing fails from here on.
+    const bool withKeys = x && !x->keys.empty();
     if (withKeys && x->keys[slot].hash != 0) unindexSlot(slot);
-    auto release = [&](std::size_t s) {
-        items_[s] = Variant();  // frees the item now
-        if (withKeys) x->keys[s] = Key();
-    };
-    auto popBack = [&] {
-        items_.pop_back();
-        if (withKeys) x->keys.pop_back();
-    };
+    if (shared_) {
+        x->where[x->order[slot]] = 0;
+        x->order[slot] = Extra::kFree;
+    }
     --count_;
     if (count_ == 0) {
         items_.clear();
         head_ = 0;
         if (x) {
             x->keys.clear();
+            x->order.clear();
+            std::fill(x->where.begin(), x->where.end(), 0);
             x->live.clear();
             x->tree.clear();
             std::fill(x->table.begin(), x->table.end(), 0);
         }
         return;
     }
-    if (!x || !x->holes()) {
-        if (slot == head_) {
-            release(slot);
-            ++head_;
-            if (head_ >= 64 && head_ * 2 >= items_.size()) compactFront();
-            return;
-        }
-        if (slot + 1 == items_.size()) {
-            popBack();
-            return;
-        }
-        // A slot in the middle: from now on free slots are marked in the bitmap.
-        x = &extra();
-        x->build(head_, items_.size());
-    }
-    x->live[slot >> 6] &= ~(uint64_t{1} << (slot & 63));
-    x->treeAdd(slot >> 6, -1);
-    release(slot);
-    while (!x->isLive(items_.size() - 1)) popBack();
-    std::size_t free = items_.size() - count_;
-    if (free >= 64 && free > count_) compact();
+    items_[slot] = Variant();  // frees the item now
+    if (withKeys) releaseKey(x->keys[slot]);
+    vacate(slot);
 }
 
-void Collection::compactFront() {
-    items_.erase(items_.begin(), items_.begin() + head_);
+void Collection::compactFront() noexcept {
+    const std::size_t moved = head_;
+    items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(moved));
     Extra* x = extra_.get();
     if (x && !x->keys.empty()) {
-        x->keys.erase(x->keys.begin(), x->keys.begin() + head_);
-        std::size_t moved = head_;
+        x->keys.erase(x->keys.begin(), x->keys.begin() + static_cast<std::ptrdiff_t>(moved));
         for (uint32_t& v : x->table)
             if (v != 0) v = static_cast<uint32_t>(v - moved);
+    }
+    if (x && !x->where.empty()) {
+        x->order.erase(x->order.begin(), x->order.begin() + static_cast<std::ptrdiff_t>(moved));
+        for (uint32_t& w : x->where)
+            if (w != 0) w = static_cast<uint32_t>(w - moved);
     }
     head_ = 0;
 }
@@ -516,6 +682,11 @@ void Collection::clear() {
     count_ = 0;
     shared_.reset();
     extra_.reset();
+}
+
+void Collection::clear(KeyTableRef keys) {
+    clear();
+    shared_ = std::move(keys);
 }
 
 CollectionRef asCollection(const Variant& v) {

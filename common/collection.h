@@ -64,8 +64,14 @@ public:
     void add(Variant item) { insertAt(Count(), std::move(item), nullptr); }
     void add(Variant item, const Text& key) { insertAt(Count(), std::move(item), &key); }
     // Appends an item under the next name of the collection's key table (9 when the table has
-    // no name left, or the collection was made without one).
+    // no name left, the collection was made without one or its items left the table's order).
     void addNext(Variant item);
+    // Gives the item under `key` a new value and moves it to the end: what Remove and add under
+    // the same key do, without releasing, copying or hashing again the key the item has (keys
+    // shared through a key table stay shared) when `key` is spelt as it; spelt otherwise, the
+    // item takes `key` in its place. An item already last is replaced in place. False, with
+    // nothing changed, when no item has the key.
+    bool moveToEnd(TextView key, Variant item);
 
     // Reads by position (a number: 1..Count, else 9) or key (a text: missing raises 5).
     const Variant& Item(const Variant& index) const;
@@ -80,17 +86,21 @@ public:
     // Removes by position or key (errors as Item).
     void Remove(const Variant& index);
     void clear();
+    // Empties the collection and gives it a key table: the items appended next with addNext take
+    // the table's names in order, as in a collection made with create(keys).
+    void clear(KeyTableRef keys);
 
     int32_t Count() const noexcept { return static_cast<int32_t>(count_); }
-    // Makes room for n items in all (readers that know a row's width ahead).
-    void reserve(std::size_t n) { items_.reserve(head_ + n); }
+    // Makes room for n items in all, and for their keys (readers that know a row's width ahead).
+    void reserve(std::size_t n);
     bool empty() const noexcept { return count_ == 0; }
 
     // The key an item was added under ("" when none), by 1-based position.
     const Text& keyAt(int32_t position) const;
-    // The table the items take their keys from; nullptr once a change other than addNext made
-    // the collection keep keys of its own.
-    const KeyTableRef& keyTable() const noexcept { return shared_; }
+    // The table the items take their keys from, item i under name i; nullptr once the items
+    // left that order (a removal other than of the last item, a move to the end) or the
+    // collection took keys of its own.
+    const KeyTableRef& keyTable() const noexcept;
 
     // Iteration over the items, in order.
     class const_iterator {
@@ -130,15 +140,23 @@ private:
 
     std::size_t slotOf(const Variant& index) const;                       // index into items_; raises 9 or 5
     std::size_t slotAt(int32_t position) const;                           // 1-based; raises 9
+    const Text& keyOfSlot(std::size_t slot) const noexcept;               // "" when none
     std::size_t findSlot(TextView key, std::size_t hash) const noexcept;  // npos when missing
     std::size_t nextLive(std::size_t slot) const noexcept;                // the first live slot from `slot` on
     void insertAt(int32_t pos, Variant item, const Text* key);            // pos: 0-based, 0..Count
+    void appendShared(std::size_t name, Variant item);                    // under the key table's name
     int32_t positionOf(std::size_t slot) const noexcept;                  // 0-based position of a live slot
     void removeSlot(std::size_t slot);
-    void unindexSlot(std::size_t slot);  // takes a keyed slot out of the key table
-    void compact();                      // packs the items into slots 0..Count-1
-    void compactFront();                 // drops the free slots before head_
-    void ownKeys();                      // gives the collection keys of its own in place of the shared table
+    void unindexSlot(std::size_t slot);                            // takes a keyed slot out of the key table
+    void retargetSlot(std::size_t from, std::size_t to) noexcept;  // the key table entry of a slot
+    void vacate(std::size_t slot) noexcept;   // after a slot's item and key went: head_ or free slots
+    static void releaseKey(Key& k) noexcept;  // the key's text and its memory
+    void popBack() noexcept;                  // drops the last slot, free
+    void compact() noexcept;                  // packs the items into slots 0..Count-1
+    void compactFront() noexcept;             // drops the free slots before head_
+    bool sharedInOrder() const noexcept;      // with shared keys: slot i holds the table's name i
+    void followSharedOrder();                 // the shared names of each slot kept apart from the table
+    void ownKeys();                           // gives the collection keys of its own in place of the shared table
     Extra& extra();
     void releaseItems() noexcept;
 
@@ -147,7 +165,9 @@ private:
     // a bitmap whose words' counts are summed in a Fenwick tree, so the n-th item is found in
     // logarithmic time while free slots remain, and the slots are packed again once they
     // outnumber the items. Keys, the key table and the bitmap live apart (extra_), made only for a
-    // collection that needs them; keys shared by many collections sit in a KeyTable (shared_).
+    // collection that needs them; keys shared by many collections sit in a KeyTable (shared_):
+    // slot i holds name i while the items stand in the table's order, and once they leave it
+    // each slot keeps the index of its name instead of a copy of it.
     std::vector<Variant> items_;
     uint32_t head_ = 0;
     uint32_t count_ = 0;

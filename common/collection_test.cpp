@@ -246,6 +246,146 @@ TEST(Collection, RowsShareOneKeyTable) {
               err::SubscriptOutOfRange);
 }
 
+// The edges of a move to the end: the last item is replaced where it stands, a missing key
+// changes nothing, and an emptied collection takes the table's names again.
+TEST(Collection, MoveToEndAtTheEdges) {
+    KeyTableRef keys = KeyTable::make({L"Uno", L"Dos", L"Tres"});
+    auto c = Collection::create();
+    c->add(Variant(L"viejo"), L"Viejo");
+    c->clear(keys);
+    EXPECT_TRUE(c->empty());
+    EXPECT_FALSE(c->contains(L"Viejo"));
+    for (const wchar_t* v : {L"1", L"2", L"3"}) c->addNext(Variant(v));
+    EXPECT_EQ(c->keyTable(), keys);
+
+    EXPECT_FALSE(c->moveToEnd(L"Cuatro", Variant(L"4")));
+    EXPECT_TRUE(c->moveToEnd(L"Tres", Variant(L"3b")));
+    EXPECT_EQ(c->keyTable(), keys);  // still in the table's order
+    EXPECT_TRUE(c->moveToEnd(L"Uno", Variant(L"1b")));
+    EXPECT_EQ(c->keyTable(), nullptr);
+    EXPECT_EQ(joined(*c), L"23b1b");
+    EXPECT_EQ(c->keyAt(3), L"Uno");
+    EXPECT_EQ(c->at(L"UNO"), Variant(L"1b"));
+    EXPECT_EQ(errorOf([&] { c->addNext(Variant(L"x")); }), err::SubscriptOutOfRange);
+    EXPECT_EQ(errorOf([&] { c->add(Variant(L"x"), L"dos"); }), err::DuplicateKey);
+
+    for (int i = 0; i < 3; ++i) c->Remove(Variant(int32_t{1}));
+    EXPECT_TRUE(c->empty());
+    EXPECT_FALSE(c->moveToEnd(L"Uno", Variant()));
+    c->add(Variant(L"t"), L"Tres");
+    c->add(Variant(L"d"), L"Dos");
+    EXPECT_EQ(c->at(L"dos"), Variant(L"d"));
+    EXPECT_TRUE(c->moveToEnd(L"Tres", c->at(L"Tres")));  // the value is the item moved
+    EXPECT_EQ(joined(*c), L"dt");
+    EXPECT_EQ(c->keyAt(2), L"Tres");
+}
+
+// Moves to the end with new values, among removals, appends and inserts, checked against a plain
+// list: from keys of the collection's own and from a shared key table, whose names a second
+// collection keeps reading in its order. A key spelt otherwise replaces the item's, as Remove and
+// add would; an unkeyed insert in the middle makes shared keys the collection's own.
+TEST(Collection, MovesToTheEndAgreeWithAPlainList) {
+    struct Item {
+        Text key;
+        int32_t value;
+    };
+    struct Case {
+        const char* name;
+        bool shared;
+        int respellEvery;  // steps; 0: never
+        int insertEvery;
+    };
+    const Case cases[] = {
+        {"own keys", false, 7, 13},
+        {"shared keys", true, 0, 0},
+        {"shared keys, then own", true, 900, 1300},
+    };
+    constexpr int kNames = 300;
+    std::vector<Text> names;
+    for (int i = 0; i < kNames; ++i) names.push_back(L"Clave_" + std::to_wstring(i));
+    const KeyTableRef table = KeyTable::make(names);
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        std::vector<Item> model;
+        auto c = Collection::create(), other = Collection::create(table);
+        if (tc.shared) c->clear(table);
+        for (int32_t i = 0; i < kNames; ++i) {
+            if (tc.shared)
+                c->addNext(Variant(i));
+            else
+                c->add(Variant(i), names[static_cast<std::size_t>(i)]);
+            other->addNext(Variant(-i));
+            model.push_back({names[static_cast<std::size_t>(i)], i});
+        }
+        auto check = [&] {
+            ASSERT_EQ(c->Count(), static_cast<int32_t>(model.size()));
+            int32_t i = 1;
+            for (const Variant& v : *c) {
+                const Item& m = model[static_cast<std::size_t>(i - 1)];
+                ASSERT_EQ(v, Variant(m.value)) << "item " << i;
+                ASSERT_EQ(c->at(i), v);
+                ASSERT_EQ(c->keyAt(i), m.key);
+                if (!m.key.empty()) { ASSERT_EQ(c->at(toLower(m.key)), v); }
+                ++i;
+            }
+        };
+        auto present = [&](const Text& name) {
+            return std::any_of(model.begin(), model.end(), [&](const Item& m) { return equalsNoCase(m.key, name); });
+        };
+        int32_t counter = 1000;
+        // Filled twice in order from the front, as an instance is: the front's free slots are
+        // dropped on the way.
+        for (int i = 0; i < 2 * kNames; ++i) {
+            Item front = model.front();
+            ASSERT_TRUE(c->moveToEnd(front.key, Variant(++counter)));
+            model.erase(model.begin());
+            model.push_back({front.key, counter});
+        }
+        check();
+        uint32_t seed = 4242;
+        auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFFFF; };
+        for (int step = 1; step <= 4000; ++step) {
+            const uint32_t op = next() % 10;
+            const std::size_t pos = next() % model.size();
+            if (op < 5) {
+                // In order from the front half the time, as filling an instance does.
+                const std::size_t at = op < 2 ? 0 : pos;
+                if (model[at].key.empty()) continue;
+                Text key = tc.respellEvery && step % tc.respellEvery == 0 ? toUpper(model[at].key) : model[at].key;
+                ASSERT_TRUE(c->moveToEnd(key, Variant(++counter)));
+                model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+                model.push_back({key, counter});
+            } else if (op == 5) {
+                ASSERT_FALSE(c->moveToEnd(L"Falta", Variant(0)));
+            } else if (op < 8 && model.size() > 1) {
+                if (op == 6 && !model[pos].key.empty())
+                    c->Remove(Variant(model[pos].key));
+                else
+                    c->Remove(Variant(static_cast<int32_t>(pos + 1)));
+                model.erase(model.begin() + static_cast<std::ptrdiff_t>(pos));
+            } else {
+                const Text& name = names[next() % kNames];
+                if (present(name)) continue;
+                c->add(Variant(++counter), name);
+                model.push_back({name, counter});
+            }
+            if (tc.insertEvery && step % tc.insertEvery == 0) {
+                const std::size_t before = next() % model.size();
+                c->Add(Variant(++counter), Variant(), Variant(static_cast<int32_t>(before + 1)));
+                model.insert(model.begin() + static_cast<std::ptrdiff_t>(before), Item{Text(), counter});
+            }
+            if (step % 50 == 0) check();
+        }
+        check();
+        EXPECT_FALSE(c->contains(L"Falta"));
+        ASSERT_EQ(other->keyTable(), table);
+        for (int32_t i = 1; i <= kNames; ++i) {
+            ASSERT_EQ(other->at(i), Variant(1 - i));
+            ASSERT_EQ(other->at(names[static_cast<std::size_t>(i - 1)]), Variant(1 - i));
+        }
+    }
+}
+
 // Notes when it is released, to see which values a collection lets go of, and in what order.
 class Marker : public Dispatchable<Marker> {
 public:
