@@ -155,16 +155,16 @@ bool clsDefinicionObjeto::booCrearObjeto(const CollectionRef& p_Objeto) {
             if (!plantillaAlDia()) prepararPlantilla();
         }))
         return false;
-    // Rows that all give their value without a box: the template's values, already parsed.
-    if (instanciaPlantilla_)
+    // Rows that all give their value without a box: the template's values, already parsed,
+    // under its names.
+    if (nombresInstancia_)
         return step(L"Crear Objeto", [&] {
-            const Collection& plantilla = *instanciaPlantilla_;
-            objeto->clear();
+            objeto->clear(nombresInstancia_);
             // Room for every value to move to the end once, as filling the instance does: the
-            // collection keeps the place of a removed first item, so a filled instance takes
-            // twice its count of places, and growing it on the way would copy them all.
-            objeto->reserve(2 * static_cast<std::size_t>(plantilla.Count()));
-            for (int32_t i = 1; i <= plantilla.Count(); ++i) objeto->add(plantilla.at(i), plantilla.keyAt(i));
+            // collection keeps the place of a value moved from the front, so a filled instance
+            // takes twice its count of places, and growing it on the way would copy them all.
+            objeto->reserve(2 * defectos_.size());
+            for (const Variant& defecto : defectos_) objeto->addNext(defecto);
         });
     return crearFilaAFila(*objeto, *propiedades);
 }
@@ -197,13 +197,16 @@ bool clsDefinicionObjeto::crearFilaAFila(Collection& objeto, const Collection& p
 void clsDefinicionObjeto::prepararPlantilla() {
     plantilla_.clear();
     tablaPlantilla_.clear();
-    instanciaPlantilla_.reset();
+    nombresInstancia_.reset();
+    defectos_.clear();
     plantillaDe_.reset();
     ultimo_ = 0;
     if (!Propiedades) return;
     const Collection& propiedades = *Propiedades;
-    auto instancia = Collection::create();
-    instancia->reserve(static_cast<std::size_t>(propiedades.Count()));
+    std::vector<Text> nombres;
+    std::vector<Variant> defectos;
+    nombres.reserve(static_cast<std::size_t>(propiedades.Count()));
+    defectos.reserve(static_cast<std::size_t>(propiedades.Count()));
     bool limpia = true;
     for (int32_t i = 1; i <= propiedades.Count(); ++i) {
         // A row that cannot be read has no entry; creation then goes row by row to show its box,
@@ -223,11 +226,9 @@ void clsDefinicionObjeto::prepararPlantilla() {
             limpia = false;
             if (tipo == TipoMemoria::Otro) return;
             const Variant& campo = f.at(col::CAMPO);
-            Variant defecto = defectoDe(f, tipoTexto);
-            if (const Text* nombre = campo.getIf<Text>())
-                instancia->add(std::move(defecto), *nombre);
-            else
-                instancia->add(std::move(defecto), textoColumna(f, col::CAMPO));
+            defectos.push_back(defectoDe(f, tipoTexto));
+            const Text* nombre = campo.getIf<Text>();
+            nombres.push_back(nombre ? *nombre : textoColumna(f, col::CAMPO));
             limpia = true;
         });
         limpia = limpia && leida;
@@ -241,7 +242,10 @@ void clsDefinicionObjeto::prepararPlantilla() {
         tabla[j] = static_cast<uint32_t>(e + 1);
     }
     tablaPlantilla_ = std::move(tabla);
-    if (limpia) instanciaPlantilla_ = std::move(instancia);
+    // Two rows under one name, without regard to case, make creation go row by row, which
+    // shows the box of the second.
+    if (limpia && quietStep([&] { nombresInstancia_ = KeyTable::make(std::move(nombres)); }))
+        defectos_ = std::move(defectos);
     plantillaDe_ = Propiedades;
     plantillaFilas_ = propiedades.Count();
 }

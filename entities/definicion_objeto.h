@@ -130,11 +130,13 @@ private:
     }
 
     // The template: one entry per readable row, an open-addressed table of entry positions (+1;
-    // 0 is free) by the key's hash, and the new instance, ready to copy, when every row gives its
-    // default without a box (else null: creation goes row by row).
+    // 0 is free) by the key's hash, and the new instance when every row gives its default without
+    // a box (else no names: creation goes row by row): its names, which every instance made from
+    // it shares, and its parsed defaults.
     std::vector<PropiedadPlantilla> plantilla_;
     std::vector<uint32_t> tablaPlantilla_;
-    CollectionRef instanciaPlantilla_;
+    KeyTableRef nombresInstancia_;
+    std::vector<Variant> defectos_;
     CollectionRef plantillaDe_;  // the Propiedades it was built from
     std::size_t ultimo_ = 0;     // the entry found last
     int32_t plantillaFilas_ = -1;

@@ -27,15 +27,6 @@ Variant enTipoDe(const Text& tipo, const Variant& valor) {
 
 void marcadorDeBiblioteca() {}
 
-// The position from 1 of the item `item` points at, when it is among the first `limite` items of
-// `c`; else 0.
-int32_t posicionEntre(const Collection& c, const Variant* item, int32_t limite) {
-    int32_t posicion = 1;
-    for (auto it = c.begin(); it != c.end() && posicion <= limite; ++it, ++posicion)
-        if (&*it == item) return posicion;
-    return 0;
-}
-
 }  // namespace
 
 void clsgestorObjetos::describe(Members<clsgestorObjetos>& m) {
@@ -293,27 +284,13 @@ bool clsgestorObjetos::AsignarValor(const Text& p_strObjeto, const Text& p_strPr
     // its boxes in their order.
     if (clsDefinicionObjeto* d = p_Objeto ? definicionSinAviso(p_strObjeto) : nullptr) {
         const clsDefinicionObjeto::PropiedadPlantilla* p = d->propiedadPlantilla(p_strPropiedad);
-        // The item's position: filling in property order finds each property first, so the
-        // first key is tried before a look-up by name (the template has no entry for "", so an
-        // item without a key is never taken for it).
-        int32_t posicion = 0;
-        bool lleva = false;
         if (p && admiteTipo(p->tipo, p_valor)) {
-            if (!p_Objeto->empty() && equalsNoCase(p_Objeto->keyAt(1), p_strPropiedad)) {
-                posicion = 1;
-                lleva = true;
-            } else if (const Variant* actual = p_Objeto->find(p_strPropiedad)) {
-                posicion = posicionEntre(*p_Objeto, actual, 64);
-                lleva = true;
-            }
+            bool asignado = false;
+            // The value moves to the end under the key it has (p_valor is copied first: it may
+            // be the item being replaced).
+            if (!step(titulo, [&] { asignado = p_Objeto->moveToEnd(p_strPropiedad, p_valor); })) return false;
+            if (asignado) return true;
         }
-        if (lleva)
-            return step(titulo, [&] {
-                Variant valor = p_valor;  // p_valor may be the item being replaced
-                // Removed by position when it is known, which spares a second look-up by name.
-                p_Objeto->Remove(posicion ? Variant(posicion) : Variant(p_strPropiedad));
-                p_Objeto->add(std::move(valor), p_strPropiedad);
-            });
     }
     Collection* objeto = nullptr;
     if (!step(titulo, [&] {
@@ -331,11 +308,7 @@ bool clsgestorObjetos::AsignarValor(const Text& p_strObjeto, const Text& p_strPr
         return false;
     }
     // The value moves to the end: the grid controller relies on that order.
-    return step(titulo, [&] {
-        Variant valor = p_valor;  // p_valor may be the item being replaced
-        objeto->Remove(Variant(p_strPropiedad));
-        objeto->add(std::move(valor), p_strPropiedad);
-    });
+    return step(titulo, [&] { objeto->moveToEnd(p_strPropiedad, p_valor); });
 }
 
 bool clsgestorObjetos::RecuperarValor(const Text& p_strObjeto, const Text& p_strPropiedad, Variant& p_valor,

@@ -184,6 +184,38 @@ TEST_F(InstanciasTest, AssignedValueMovesToTheEnd) {
     EXPECT_FALSE(gestor->AsignarValor(L"DECL", L"Nif", Variant(L"x"), nullptr));
 }
 
+// Instances made from a definition whose rows all give their defaults share its names: each
+// keeps its own values and order as they are filled in different orders.
+TEST_F(InstanciasTest, InstancesShareTheNamesAndKeepTheirOwnValuesAndOrder) {
+    auto almacen = qm::testing::objetosStorage();
+    almacen->rows = objetosRows({
+        {.objeto = L"FILA", .orden = L"1", .campo = L"Nif"},
+        {.objeto = L"FILA", .orden = L"2", .campo = L"Ejercicio", .tipo = L"LNG", .val_def = L"2003"},
+        {.objeto = L"FILA", .orden = L"3", .campo = L"Importe", .tipo = L"CUR", .val_def = L"12.5"},
+        {.objeto = L"FILA", .orden = L"4", .campo = L"Nombre", .val_def = L" Juan "},
+    });
+    ASSERT_TRUE(gestor->booCargarGestorObjetos(almacen));
+    auto a = Collection::create(), b = Collection::create();
+    ASSERT_TRUE(gestor->booCrearObjeto(L"FILA", a));
+    ASSERT_TRUE(gestor->booCrearObjeto(L"FILA", b));
+    ASSERT_NE(a->keyTable(), nullptr);
+    EXPECT_EQ(a->keyTable(), b->keyTable());
+    EXPECT_TRUE(gestor->AsignarValor(L"FILA", L"Nif", Variant(L"A"), a));
+    EXPECT_TRUE(gestor->AsignarValor(L"FILA", L"Ejercicio", Variant(int32_t{2024}), a));
+    EXPECT_TRUE(gestor->AsignarValor(L"FILA", L"Nombre", Variant(L"Ana"), b));
+    EXPECT_TRUE(gestor->AsignarValor(L"FILA", L"Nif", Variant(L"B"), b));
+    EXPECT_TRUE(gestor->AsignarValor(L"FILA", L"Nombre", Variant(L"Bea"), b));
+    EXPECT_EQ(claves(*a), (std::vector<Text>{L"Importe", L"Nombre", L"Nif", L"Ejercicio"}));
+    EXPECT_EQ(claves(*b), (std::vector<Text>{L"Ejercicio", L"Importe", L"Nif", L"Nombre"}));
+    EXPECT_EQ(a->at(L"NIF"), Variant(L"A"));
+    EXPECT_EQ(a->at(L"nombre"), Variant(L"Juan"));
+    EXPECT_EQ(a->at(4), Variant(int32_t{2024}));
+    EXPECT_EQ(b->at(L"Nif"), Variant(L"B"));
+    EXPECT_EQ(b->at(4), Variant(L"Bea"));
+    EXPECT_EQ(b->at(1), Variant(int32_t{2003}));
+    EXPECT_TRUE(desk->boxes().empty());
+}
+
 // Creation and assignment follow the definitions and rows as they are at the call: a row added
 // after the load, the rows replaced (directly or by name), a definition replaced in Objetos.
 TEST_F(InstanciasTest, CreationAndAssignmentFollowTheDefinitionsAsTheyAreNow) {
