@@ -226,6 +226,22 @@ bool clsgestorObjetos::booObtenerNumero(const Text& p_strObjeto, const Text& p_s
     return d && d->booObtenerNumero(p_strPropiedad, p_lngNumero);
 }
 
+bool clsgestorObjetos::booTipoYNumero(const Text& p_strObjeto, const Text& p_strPropiedad, Text& p_strTipo,
+                                      int32_t& p_lngNumero) {
+    // A known entity and property with a readable NUM are answered by one look-up in the
+    // template; any other case takes the two calls, with their boxes in their order.
+    if (clsDefinicionObjeto* d = definicionSinAviso(p_strObjeto)) {
+        const clsDefinicionObjeto::PropiedadPlantilla* p = d->propiedadPlantilla(p_strPropiedad);
+        if (p && p->numero) {
+            p_strTipo = p->tipoTexto;
+            p_lngNumero = *p->numero;
+            return true;
+        }
+    }
+    p_strTipo = strTipoMemoria(p_strObjeto, p_strPropiedad);
+    return booObtenerNumero(p_strObjeto, p_strPropiedad, p_lngNumero);
+}
+
 Text clsgestorObjetos::strDescripcion(const Text& p_strObjeto, const Text& p_strPropiedad, const Text& p_strIdioma) {
     clsDefinicionObjeto* d = definicionOAviso(p_strObjeto, L"Obtener Descripción");
     return d ? d->strDescripcion(p_strPropiedad, p_strIdioma) : Text();

@@ -84,6 +84,8 @@ public:
     bool booAgregarObjeto_Col(const Text& p_strObjeto, const CollectionRef& p_colObjetosOrigen,
                               const CollectionRef& p_colObjetosDestino) override;
     bool booObtenerNumero(const Text& p_strObjeto, const Text& p_strPropiedad, int32_t& p_lngNumero) override;
+    bool booTipoYNumero(const Text& p_strObjeto, const Text& p_strPropiedad, Text& p_strTipo,
+                        int32_t& p_lngNumero) override;
 
 private:
     // The definition of an entity; raises 5 when Objetos lacks it.

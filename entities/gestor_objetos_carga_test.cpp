@@ -380,6 +380,55 @@ TEST_F(CargaTest, GettersReportMissingEntitiesAndPropertiesUnderTheirTitles) {
     EXPECT_EQ(lista->Count(), 1);
 }
 
+// Type and length in one call answer as strTipoMemoria and then booObtenerNumero do, boxes
+// included, and follow a definition changed between calls.
+TEST_F(CargaTest, TypeAndLengthInOneCallAnswerAsTheTwoCalls) {
+    almacen->rows = objetosRows({{.objeto = L"E", .campo = L"P", .tipo = L" cur ", .num = L"2"},
+                                 {.objeto = L"E", .orden = L"2", .campo = L"SINLONGITUD", .num = L""},
+                                 {.objeto = L"E", .orden = L"3", .campo = L"MALA", .num = L"x1"},
+                                 {.objeto = L"E", .orden = L"4", .campo = L"FECHA", .tipo = L"DAT", .num = L"8"}});
+    ASSERT_TRUE(cargar());
+    IGestorObjetos& g = *gestor;
+    const std::pair<const wchar_t*, const wchar_t*> casos[] = {
+        {L"E", L"P"},     {L"e", L"p"},        {L"E", L"SINLONGITUD"}, {L"E", L"MALA"},
+        {L"E", L"FECHA"}, {L"E", L"NOEXISTE"}, {L"NOEXISTE", L"P"},
+    };
+    for (const auto& [objeto, propiedad] : casos) {
+        SCOPED_TRACE(Text(objeto) + L"." + propiedad);
+        desk->clear();
+        const Text tipoEsperado = g.strTipoMemoria(objeto, propiedad);
+        int32_t numeroEsperado = -1;
+        const bool resultadoEsperado = g.booObtenerNumero(objeto, propiedad, numeroEsperado);
+        const std::vector<Text> cajasEsperadas = desk->boxTitles();
+        desk->clear();
+        Text tipo = L"previo";
+        int32_t numero = -1;
+        EXPECT_EQ(g.booTipoYNumero(objeto, propiedad, tipo, numero), resultadoEsperado);
+        EXPECT_EQ(tipo, tipoEsperado);
+        EXPECT_EQ(numero, numeroEsperado);
+        EXPECT_EQ(desk->boxTitles(), cajasEsperadas);
+    }
+    Text tipo;
+    int32_t numero = 0;
+    EXPECT_TRUE(g.booTipoYNumero(L"E", L"P", tipo, numero));
+    EXPECT_EQ(tipo, L"CUR");
+    EXPECT_EQ(numero, 2);
+
+    // Propiedades replaced by the caller: the next call reads the new rows.
+    auto propiedades = Collection::create();
+    for (const Text& t : PropertyRow{.objeto = L"E", .campo = L"P", .tipo = L"LNG", .num = L"7"}.columns()) {
+        if (propiedades->empty()) propiedades->add(Variant(Collection::create()), L"P");
+        asCollection(propiedades->at(1))->add(Variant(t));
+    }
+    def(L"E").Propiedades = propiedades;
+    desk->clear();
+    EXPECT_TRUE(g.booTipoYNumero(L"E", L"P", tipo, numero));
+    EXPECT_EQ(tipo, L"LNG");
+    EXPECT_EQ(numero, 7);
+    EXPECT_FALSE(g.booTipoYNumero(L"E", L"MALA", tipo, numero));
+    EXPECT_EQ(desk->boxTitles(), (std::vector<Text>{L"Tipo Memoria", L"Longitud del campo"}));
+}
+
 TEST_F(CargaTest, ReachableByMemberNameAndThroughTheInterfaceFromTheLibrary) {
     ObjectRef g = CreateObject(L"QM47_Entities.clsgestorObjetos");
     auto interfaz = std::dynamic_pointer_cast<IGestorObjetos>(g);

@@ -102,6 +102,15 @@ public:
     // p_lngNumero, and returns False when the length could not be read (entity or property
     // missing, NUM empty or not a whole number), so a caller can tell that from a length of 0.
     virtual bool booObtenerNumero(const Text& p_strObjeto, const Text& p_strPropiedad, int32_t& p_lngNumero) = 0;
+    // strTipoMemoria and booObtenerNumero in one call, with the boxes and results of those two
+    // called in that order: the memory type in p_strTipo, the length in p_lngNumero and the
+    // outcome of booObtenerNumero. A manager that does not answer it itself answers through
+    // those two calls.
+    virtual bool booTipoYNumero(const Text& p_strObjeto, const Text& p_strPropiedad, Text& p_strTipo,
+                                int32_t& p_lngNumero) {
+        p_strTipo = strTipoMemoria(p_strObjeto, p_strPropiedad);
+        return booObtenerNumero(p_strObjeto, p_strPropiedad, p_lngNumero);
+    }
 };
 
 }  // namespace qm::entities

@@ -229,7 +229,7 @@ bool clsConexionTabla::booBAS_MEM(const CollectionRef& p_BAS, const CollectionRe
     bool correcto = true;
     int32_t posicion = 0;
     clsConexionCampo::Instancia ultima;  // the columns of one entity share its instance's look-up
-    Text copia;
+    Text copia, tipo;
     for (const auto& campo : campos_) {
         ++posicion;
         if (!step(L"BAS->MEM", [&] {
@@ -241,8 +241,7 @@ bool clsConexionTabla::booBAS_MEM(const CollectionRef& p_BAS, const CollectionRe
                     copia = CStr(celda);
                 const Text& objeto = campo->strObjeto();
                 const Text& propiedad = campo->strPropiedad();
-                const Text tipo = g.strTipoMemoria(objeto, propiedad);
-                std::optional<int32_t> numero = g.numero(objeto, propiedad);
+                std::optional<int32_t> numero = g.tipoYNumero(objeto, propiedad, tipo);
                 if (!numero) correcto = false;  // the manager has shown why
                 const int32_t n = numero.value_or(0);
                 Variant valor;

@@ -24,6 +24,13 @@ std::optional<int32_t> PuertoGestor::numero(const Text& o, const Text& p) {
     return lngNumero;
 }
 
+std::optional<int32_t> PuertoGestor::tipoYNumero(const Text& o, const Text& p, Text& tipo) {
+    if (!interfaz_) return propio_->tipoYNumero(o, p, tipo);
+    int32_t lngNumero = 0;
+    if (!interfaz_->booTipoYNumero(o, p, tipo, lngNumero)) return std::nullopt;
+    return lngNumero;
+}
+
 void PuertoGestor::AsignarValor(const Text& o, const Text& p, Variant v, const CollectionRef& instancia) {
     if (interfaz_)
         interfaz_->AsignarValor(o, p, v, instancia);

@@ -20,6 +20,11 @@ public:
     // The property's NUM (its length, or its decimals for an amount); nothing when the manager
     // cannot give it (it has shown why).
     virtual std::optional<int32_t> numero(const Text& p_strObjeto, const Text& p_strPropiedad) = 0;
+    // strTipoMemoria (into p_strTipo) and then numero, in one call when the manager can.
+    virtual std::optional<int32_t> tipoYNumero(const Text& p_strObjeto, const Text& p_strPropiedad, Text& p_strTipo) {
+        p_strTipo = strTipoMemoria(p_strObjeto, p_strPropiedad);
+        return numero(p_strObjeto, p_strPropiedad);
+    }
     // The manager decides whether the property takes the value; its result is not looked at.
     virtual void AsignarValor(const Text& p_strObjeto, const Text& p_strPropiedad, Variant p_valor,
                               const CollectionRef& p_Objeto) = 0;
@@ -36,6 +41,7 @@ public:
 
     Text strTipoMemoria(const Text& p_strObjeto, const Text& p_strPropiedad) override;
     std::optional<int32_t> numero(const Text& p_strObjeto, const Text& p_strPropiedad) override;
+    std::optional<int32_t> tipoYNumero(const Text& p_strObjeto, const Text& p_strPropiedad, Text& p_strTipo) override;
     void AsignarValor(const Text& p_strObjeto, const Text& p_strPropiedad, Variant p_valor,
                       const CollectionRef& p_Objeto) override;
 
