@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/collection.h"
+#include "platform/system/text.h"
 
 namespace qm::entities {
 
@@ -31,6 +32,14 @@ bool admiteTipo(const Text& tipo, const Variant& valor);
 Variant vacioDe(const Text& tipo);
 // The row an item of a row collection holds; 13 when it holds something else (91 for Nothing).
 const Collection& filaDe(const Variant& item);
+
+// equalsNoCase, inline for the look-ups made for every column and value.
+inline bool mismoNombre(TextView a, TextView b) noexcept {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && foldUpper(a[i]) != foldUpper(b[i])) return false;
+    return true;
+}
 
 // The four memory types by code, and any other.
 enum class TipoMemoria : uint8_t { LNG, CUR, BOO, STR, Otro };

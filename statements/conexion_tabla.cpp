@@ -215,12 +215,14 @@ bool clsConexionTabla::booGenerarCONSULTA(const CollectionRef& p_Valores, const 
 
 namespace {
 enum class TipoMemoria { CUR, LNG, BOO, STR, Otro };
+// Read for every column: the three letters are compared in place.
 TipoMemoria tipoMemoria(const Text& tipo) noexcept {
     if (tipo.size() != 3) return TipoMemoria::Otro;
-    if (tipo == L"CUR") return TipoMemoria::CUR;
-    if (tipo == L"LNG") return TipoMemoria::LNG;
-    if (tipo == L"BOO") return TipoMemoria::BOO;
-    if (tipo == L"STR") return TipoMemoria::STR;
+    const auto es = [&](const wchar_t(&t)[4]) { return tipo[0] == t[0] && tipo[1] == t[1] && tipo[2] == t[2]; };
+    if (es(L"CUR")) return TipoMemoria::CUR;
+    if (es(L"LNG")) return TipoMemoria::LNG;
+    if (es(L"BOO")) return TipoMemoria::BOO;
+    if (es(L"STR")) return TipoMemoria::STR;
     return TipoMemoria::Otro;
 }
 }  // namespace
