@@ -294,6 +294,12 @@ clsDefinicionObjeto* clsgestorObjetos::definicionSinAviso(const Text& p_strObjet
 
 bool clsgestorObjetos::AsignarValor(const Text& p_strObjeto, const Text& p_strPropiedad, const Variant& p_valor,
                                     const CollectionRef& p_Objeto) {
+    // p_valor is copied first: it may be the item being replaced.
+    return AsignarValorTomado(p_strObjeto, p_strPropiedad, Variant(p_valor), p_Objeto);
+}
+
+bool clsgestorObjetos::AsignarValorTomado(const Text& p_strObjeto, const Text& p_strPropiedad, Variant&& p_valor,
+                                          const CollectionRef& p_Objeto) {
     const wchar_t* titulo = L"Asignar Valor";
     // The usual call (a known entity and property, a value of its kind, an instance holding the
     // property) asks the definition's template once; any other goes the checked way below, with
@@ -302,9 +308,10 @@ bool clsgestorObjetos::AsignarValor(const Text& p_strObjeto, const Text& p_strPr
         const clsDefinicionObjeto::PropiedadPlantilla* p = d->propiedadPlantilla(p_strPropiedad);
         if (p && admiteTipo(p->tipo, p_valor)) {
             bool asignado = false;
-            // The value moves to the end under the key it has (p_valor is copied first: it may
-            // be the item being replaced).
-            if (!step(titulo, [&] { asignado = p_Objeto->moveToEnd(p_strPropiedad, p_valor); })) return false;
+            // The value moves to the end under the key it has. When no item has the key, the
+            // checked way below refuses the call before it looks at the value again.
+            if (!step(titulo, [&] { asignado = p_Objeto->moveToEnd(p_strPropiedad, std::move(p_valor)); }))
+                return false;
             if (asignado) return true;
         }
     }
@@ -324,7 +331,7 @@ bool clsgestorObjetos::AsignarValor(const Text& p_strObjeto, const Text& p_strPr
         return false;
     }
     // The value moves to the end: the grid controller relies on that order.
-    return step(titulo, [&] { objeto->moveToEnd(p_strPropiedad, p_valor); });
+    return step(titulo, [&] { objeto->moveToEnd(p_strPropiedad, std::move(p_valor)); });
 }
 
 bool clsgestorObjetos::RecuperarValor(const Text& p_strObjeto, const Text& p_strPropiedad, Variant& p_valor,

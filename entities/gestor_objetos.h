@@ -86,6 +86,8 @@ public:
     bool booObtenerNumero(const Text& p_strObjeto, const Text& p_strPropiedad, int32_t& p_lngNumero) override;
     bool booTipoYNumero(const Text& p_strObjeto, const Text& p_strPropiedad, Text& p_strTipo,
                         int32_t& p_lngNumero) override;
+    bool AsignarValorTomado(const Text& p_strObjeto, const Text& p_strPropiedad, Variant&& p_valor,
+                            const CollectionRef& p_Objeto) override;
 
 private:
     // The definition of an entity; raises 5 when Objetos lacks it.

@@ -131,6 +131,17 @@ TEST_F(InstanciasTest, DefaultsFollowTheMemoryType) {
     }
 }
 
+// AsignarValor, and the same call taking the value: each case is run through both.
+using Asignar = bool (*)(clsgestorObjetos&, const Text&, const Text&, const Variant&, const CollectionRef&);
+const Asignar kAsignaciones[] = {
+    [](clsgestorObjetos& g, const Text& o, const Text& p, const Variant& v, const CollectionRef& i) {
+        return g.AsignarValor(o, p, v, i);
+    },
+    [](clsgestorObjetos& g, const Text& o, const Text& p, const Variant& v, const CollectionRef& i) {
+        return static_cast<IGestorObjetos&>(g).AsignarValorTomado(o, p, Variant(v), i);
+    },
+};
+
 // Values are accepted only of the kind of the memory type; refused ones leave the instance as it was.
 TEST_F(InstanciasTest, AssignAcceptsOnlyTheKindOfTheMemoryType) {
     struct Caso {
@@ -147,41 +158,48 @@ TEST_F(InstanciasTest, AssignAcceptsOnlyTheKindOfTheMemoryType) {
         {L"Complementaria", L"BOO", Variant(false), {Variant(int32_t{0}), Variant(L"N"), Variant()}},
         {L"Nombre", L"STR", Variant(L"Ana"), {Variant(int32_t{1}), Variant(), Variant::null(), Variant(true)}},
     };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.propiedad);
-        auto o = nueva();
-        Variant antes = o->at(c.propiedad);
-        for (const Variant& r : c.rechazados) {
+    for (Asignar asignar : kAsignaciones)
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.propiedad);
+            auto o = nueva();
+            Variant antes = o->at(c.propiedad);
+            for (const Variant& r : c.rechazados) {
+                desk->clear();
+                EXPECT_FALSE(asignar(*gestor, L"decl", c.propiedad, r, o));
+                ASSERT_EQ(desk->boxes().size(), 1u);
+                EXPECT_EQ(desk->boxes()[0].prompt,
+                          L"Intenta asignar a la propiedad '" + c.propiedad +
+                              L"' del objeto 'decl' una variable que no es del tipo '" + c.tipo + L"'");
+                EXPECT_EQ(desk->boxes()[0].title, Text(L"Asignar Valor"));
+                EXPECT_EQ(o->at(c.propiedad), antes);
+            }
             desk->clear();
-            EXPECT_FALSE(gestor->AsignarValor(L"decl", c.propiedad, r, o));
-            ASSERT_EQ(desk->boxes().size(), 1u);
-            EXPECT_EQ(desk->boxes()[0].prompt,
-                      L"Intenta asignar a la propiedad '" + c.propiedad +
-                          L"' del objeto 'decl' una variable que no es del tipo '" + c.tipo + L"'");
-            EXPECT_EQ(desk->boxes()[0].title, Text(L"Asignar Valor"));
-            EXPECT_EQ(o->at(c.propiedad), antes);
+            EXPECT_TRUE(asignar(*gestor, L"DECL", c.propiedad, c.aceptado, o));
+            EXPECT_EQ(o->at(c.propiedad), c.aceptado);
+            EXPECT_TRUE(desk->boxes().empty());
         }
-        desk->clear();
-        EXPECT_TRUE(gestor->AsignarValor(L"DECL", c.propiedad, c.aceptado, o));
-        EXPECT_EQ(o->at(c.propiedad), c.aceptado);
-        EXPECT_TRUE(desk->boxes().empty());
-    }
 }
 
 TEST_F(InstanciasTest, AssignedValueMovesToTheEnd) {
-    auto o = nueva();
-    EXPECT_TRUE(gestor->AsignarValor(L"DECL", L"nif", Variant(L"12345678Z"), o));
-    EXPECT_EQ(claves(*o), (std::vector<Text>{L"Ejercicio", L"Importe", L"Complementaria", L"Nombre", L"nif"}));
-    EXPECT_EQ(o->at(5), Variant(L"12345678Z"));
-    EXPECT_EQ(o->at(L"NIF"), Variant(L"12345678Z"));
+    for (Asignar asignar : kAsignaciones) {
+        desk->clear();
+        auto o = nueva();
+        EXPECT_TRUE(asignar(*gestor, L"DECL", L"nif", Variant(L"12345678Z"), o));
+        EXPECT_EQ(claves(*o), (std::vector<Text>{L"Ejercicio", L"Importe", L"Complementaria", L"Nombre", L"nif"}));
+        EXPECT_EQ(o->at(5), Variant(L"12345678Z"));
+        EXPECT_EQ(o->at(L"NIF"), Variant(L"12345678Z"));
 
-    // A property the instance lacks is not added; nor is one of the entity the manager lacks.
-    EXPECT_FALSE(gestor->AsignarValor(L"DECL", L"Fecha", Variant(L"01-01-2000"), o));
-    EXPECT_FALSE(gestor->AsignarValor(L"OTRA", L"Nif", Variant(L"x"), o));
-    EXPECT_EQ(desk->boxTitles(), (std::vector<Text>{L"Asignar Valor", L"Asignar Valor"}));
-    EXPECT_EQ(o->Count(), 5);
-    EXPECT_EQ(o->at(L"Nif"), Variant(L"12345678Z"));
-    EXPECT_FALSE(gestor->AsignarValor(L"DECL", L"Nif", Variant(L"x"), nullptr));
+        // A property the instance lacks is not added; nor is one of the entity the manager lacks.
+        EXPECT_FALSE(asignar(*gestor, L"DECL", L"Fecha", Variant(L"01-01-2000"), o));
+        EXPECT_FALSE(asignar(*gestor, L"OTRA", L"Nif", Variant(L"x"), o));
+        EXPECT_EQ(desk->boxTitles(), (std::vector<Text>{L"Asignar Valor", L"Asignar Valor"}));
+        EXPECT_EQ(o->Count(), 5);
+        EXPECT_EQ(o->at(L"Nif"), Variant(L"12345678Z"));
+        EXPECT_FALSE(asignar(*gestor, L"DECL", L"Nif", Variant(L"x"), nullptr));
+        // An instance's own item given back as the value.
+        EXPECT_TRUE(asignar(*gestor, L"DECL", L"Importe", o->at(L"Importe"), o));
+        EXPECT_EQ(o->at(5), Variant(cur(12.5)));
+    }
 }
 
 // Instances made from a definition whose rows all give their defaults share its names: each

@@ -111,6 +111,12 @@ public:
         p_strTipo = strTipoMemoria(p_strObjeto, p_strPropiedad);
         return booObtenerNumero(p_strObjeto, p_strPropiedad, p_lngNumero);
     }
+    // AsignarValor taking the value, so a text is not copied into the instance: the same boxes
+    // and result. A manager that does not answer it itself answers through AsignarValor.
+    virtual bool AsignarValorTomado(const Text& p_strObjeto, const Text& p_strPropiedad, Variant&& p_valor,
+                                    const CollectionRef& p_Objeto) {
+        return AsignarValor(p_strObjeto, p_strPropiedad, p_valor, p_Objeto);
+    }
 };
 
 }  // namespace qm::entities

@@ -33,7 +33,7 @@ std::optional<int32_t> PuertoGestor::tipoYNumero(const Text& o, const Text& p, T
 
 void PuertoGestor::AsignarValor(const Text& o, const Text& p, Variant v, const CollectionRef& instancia) {
     if (interfaz_)
-        interfaz_->AsignarValor(o, p, v, instancia);
+        interfaz_->AsignarValorTomado(o, p, std::move(v), instancia);
     else
         propio_->AsignarValor(o, p, std::move(v), instancia);
 }
