@@ -71,17 +71,9 @@ int32_t readScreenWhole(const Text& text) {
     return roundToLong(negative ? -value : value);
 }
 
-// The text without the blanks around it, as trimBlanks gives it, without a copy.
-TextView trimmedView(TextView s) {
-    std::size_t a = 0, b = s.size();
-    while (a < b && s[a] == L' ') ++a;
-    while (b > a && s[b - 1] == L' ') --b;
-    return s.substr(a, b - a);
-}
-
 // Whether a database type, trimmed and upper-cased, is "FEC".
 bool isDateType(TextView type) {
-    TextView t = trimmedView(type);
+    TextView t = blanksTrimmed(type);
     return t.size() == 3 && (t[0] == L'F' || t[0] == L'f') && (t[1] == L'E' || t[1] == L'e') &&
         (t[2] == L'C' || t[2] == L'c');
 }
@@ -89,7 +81,7 @@ bool isDateType(TextView type) {
 // The database text cut to a length, as stringBAS_MEM cuts a text that is not a date.
 TextView cutView(TextView text, int32_t length) {
     if (length > 0 && static_cast<std::size_t>(length) < text.size())
-        return trimmedView(text.substr(0, static_cast<std::size_t>(length)));
+        return blanksTrimmed(text.substr(0, static_cast<std::size_t>(length)));
     return text;
 }
 
@@ -130,7 +122,7 @@ bool plainAmount(TextView t, int64_t& units) {
 
 Text stringBAS_MEM(const Text& p_strBas, int32_t p_lngLongitud, const Text& p_strTipoBAS) {
     return guard(L"(string) BAS -> MEM", Text(), [&]() -> Text {
-        TextView text = trimmedView(p_strBas);
+        TextView text = blanksTrimmed(p_strBas);
         if (isDateType(p_strTipoBAS)) return strFechaBAS_MEM(Text(text));
         return Text(cutView(text, p_lngLongitud));
     });
@@ -138,7 +130,7 @@ Text stringBAS_MEM(const Text& p_strBas, int32_t p_lngLongitud, const Text& p_st
 
 int32_t longBAS_MEM(const Text& p_strBas, int32_t p_lngLongitud) {
     return guard(L"(long) BAS -> MEM", int32_t{0}, [&]() -> int32_t {
-        TextView text = cutView(trimmedView(p_strBas), p_lngLongitud);
+        TextView text = cutView(blanksTrimmed(p_strBas), p_lngLongitud);
         if (text.empty()) return 0;
         int32_t whole = 0;
         if (plainWhole(text, whole)) return whole;
@@ -149,7 +141,7 @@ int32_t longBAS_MEM(const Text& p_strBas, int32_t p_lngLongitud) {
 
 bool booleanBAS_MEM(const Text& p_strBas) {
     return guard(L"(boolean) BAS -> MEM", false, [&]() -> bool {
-        TextView text = trimmedView(p_strBas);
+        TextView text = blanksTrimmed(p_strBas);
         if (text.size() != 1) return false;
         return text[0] == L'S' || text[0] == L's' || toUpper(text) == L"S";
     });
@@ -160,7 +152,7 @@ Currency currencyBAS_MEM(const Text& p_strBas, int32_t p_lngDecimales, bool* p_b
     return guard(L"(currency) BAS -> MEM", Currency{}, p_booCorrecto, [&]() -> Currency {
         // The amounts a database holds are read without the screen reading's copies.
         int64_t units = 0;
-        if (plainAmount(trimmedView(p_strBas), units))
+        if (plainAmount(blanksTrimmed(p_strBas), units))
             return curRedondear(Currency::fromUnits(units), clampDecimals(p_lngDecimales), p_booCorrecto);
         Text text = upperTrim(p_strBas);
         if (text.empty()) return Currency{};

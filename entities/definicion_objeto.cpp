@@ -257,14 +257,14 @@ const clsDefinicionObjeto::PropiedadPlantilla* clsDefinicionObjeto::propiedadPla
     // and then about the next in property order: the last entry found and the one after it are
     // tried first.
     for (std::size_t e : {ultimo_, ultimo_ + 1})
-        if (e < plantilla_.size() && mismoNombre(plantilla_[e].clave, p_strPropiedad)) {
+        if (e < plantilla_.size() && equalsNoCase(plantilla_[e].clave, p_strPropiedad)) {
             ultimo_ = e;
             return &plantilla_[e];
         }
     const std::size_t hash = NoCaseHash{}(p_strPropiedad), mascara = tablaPlantilla_.size() - 1;
     for (std::size_t j = hash & mascara; tablaPlantilla_[j] != 0; j = (j + 1) & mascara) {
         const PropiedadPlantilla& p = plantilla_[tablaPlantilla_[j] - 1];
-        if (p.hash == hash && mismoNombre(p.clave, p_strPropiedad)) {
+        if (p.hash == hash && equalsNoCase(p.clave, p_strPropiedad)) {
             ultimo_ = tablaPlantilla_[j] - 1;
             return &p;
         }

@@ -33,14 +33,6 @@ Variant vacioDe(const Text& tipo);
 // The row an item of a row collection holds; 13 when it holds something else (91 for Nothing).
 const Collection& filaDe(const Variant& item);
 
-// equalsNoCase, inline for the look-ups made for every column and value.
-inline bool mismoNombre(TextView a, TextView b) noexcept {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i] && foldUpper(a[i]) != foldUpper(b[i])) return false;
-    return true;
-}
-
 // The four memory types by code, and any other.
 enum class TipoMemoria : uint8_t { LNG, CUR, BOO, STR, Otro };
 TipoMemoria codigoTipo(const Text& tipo);

@@ -276,7 +276,7 @@ bool clsgestorObjetos::booCrearObjeto(const Text& p_strObjeto, const CollectionR
 
 clsDefinicionObjeto* clsgestorObjetos::definicionSinAviso(const Text& p_strObjeto) const noexcept {
     const bool soloMia = objetos_.use_count() == 1;
-    if (soloMia && ultima_.definicion && mismoNombre(ultima_.nombre, p_strObjeto)) return ultima_.definicion.get();
+    if (soloMia && ultima_.definicion && equalsNoCase(ultima_.nombre, p_strObjeto)) return ultima_.definicion.get();
     ultima_.definicion.reset();
     const Variant* item = objetos_ ? objetos_->find(p_strObjeto) : nullptr;
     const ObjectRef* o = item ? item->getIf<ObjectRef>() : nullptr;

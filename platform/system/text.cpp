@@ -26,13 +26,6 @@ int compareNoCase(TextView a, TextView b) noexcept {
     return a.size() < b.size() ? -1 : 1;
 }
 
-bool equalsNoCase(TextView a, TextView b) noexcept {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i] && foldUpper(a[i]) != foldUpper(b[i])) return false;
-    return true;
-}
-
 std::size_t NoCaseHash::operator()(TextView s) const noexcept {
     // Two folded characters per multiply: keys are hashed on every add and look-up.
     uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
@@ -50,7 +43,7 @@ std::size_t NoCaseHash::operator()(TextView s) const noexcept {
     return static_cast<std::size_t>(h);
 }
 
-Text trimBlanks(TextView s) { return trimRightBlanks(trimLeftBlanks(s)); }
+Text trimBlanks(TextView s) { return Text(blanksTrimmed(s)); }
 
 Text trimLeftBlanks(TextView s) {
     std::size_t i = 0;

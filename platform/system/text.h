@@ -61,7 +61,13 @@ Text toLower(TextView s);
 
 // Case-insensitive comparison with the folding above; accent-sensitive ("año" != "ano").
 int compareNoCase(TextView a, TextView b) noexcept;
-bool equalsNoCase(TextView a, TextView b) noexcept;
+// Inline: entity, property and member look-ups compare names on every call.
+inline bool equalsNoCase(TextView a, TextView b) noexcept {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && foldUpper(a[i]) != foldUpper(b[i])) return false;
+    return true;
+}
 
 // Hash and equality for case-insensitive keys, without building a folded copy.
 struct NoCaseHash {
@@ -72,6 +78,14 @@ struct NoCaseEqual {
     using is_transparent = void;
     bool operator()(TextView a, TextView b) const noexcept { return equalsNoCase(a, b); }
 };
+
+// The part of `s` without blanks (U+0020 only) at either end, without a copy.
+inline TextView blanksTrimmed(TextView s) noexcept {
+    std::size_t a = 0, b = s.size();
+    while (a < b && s[a] == L' ') ++a;
+    while (b > a && s[b - 1] == L' ') --b;
+    return s.substr(a, b - a);
+}
 
 // Removes blanks (U+0020 only) from both ends / the start / the end.
 Text trimBlanks(TextView s);
