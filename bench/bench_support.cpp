@@ -4,11 +4,14 @@
 #include <cstring>
 #include <exception>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "platform/system/codepage.h"
 
 namespace qm::bench {
+
+std::size_t heapInUse() { return mallinfo2().uordblks; }
 
 namespace {
 

@@ -37,6 +37,9 @@ bool expect(bool holds, const std::string& why);
 bool failed();
 const std::string& firstFailure();
 
+// Bytes of heap in use now (malloc's count): memory per item is the difference around a fill.
+std::size_t heapInUse();
+
 // Runs `work`; an exception leaving it fails the run with its text. True when nothing was thrown.
 bool attempt(const std::function<void()>& work);
 

@@ -10,7 +10,6 @@
 // Removal must take constant time on average: the time per removal at each size is printed against
 // the time at the smallest. The run fails when a box appears or a call fails.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -202,7 +201,7 @@ const std::string& databasePath() {
     return path;
 }
 
-std::size_t heapInUse() { return mallinfo2().uordblks; }
+using qm::bench::heapInUse;
 std::map<std::string, double>& bytesPerRow() {
     static std::map<std::string, double> m;
     return m;

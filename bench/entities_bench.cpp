@@ -8,7 +8,6 @@
 // against their targets (within 1.5x of the map), and fails when a message box appears, a call
 // fails or a way ends with other values.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -107,7 +106,7 @@ Escenario& escenario() {
     return e;
 }
 
-std::size_t heapInUse() { return mallinfo2().uordblks; }
+using qm::bench::heapInUse;
 
 // Runs one way: `crear(holder, k)` makes and fills instance k into the way's holder, `comprobar`
 // then checks every instance's values, outside the time.

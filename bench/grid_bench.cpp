@@ -6,7 +6,6 @@
 // prints both ratios and the memory each cell takes, and fails when a message box appears, a call
 // fails, a way reads back other texts than were put in, or the ratio by name is over its target.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdio>
 #include <map>
@@ -91,7 +90,7 @@ Bench& bench() {
     return b;
 }
 
-std::size_t heapInUse() { return mallinfo2().uordblks; }
+using qm::bench::heapInUse;
 
 void finish(benchmark::State& state, const char* way, const Sum& sum, std::size_t heapFilled, std::size_t heapEmpty) {
     Bench& b = bench();
